@@ -1,0 +1,91 @@
+#pragma once
+// The one process-wide state of velk, shared by every window.
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace core {
+
+// Outer size of the five main windows (client area 11475 x 8190 plus the frame), in twips.
+constexpr int kMainOuterWidth = 11595;
+constexpr int kMainOuterHeight = 8700;
+constexpr int kMainClientWidth = 11475;
+constexpr int kMainClientHeight = 8190;
+
+constexpr int kGenreCount = 10;
+constexpr std::int64_t kHistoryCapacity = 9999;
+constexpr std::int64_t kStandardRunLength = 10;
+
+inline const QString kPictureFolderTail = QStringLiteral(":\\Program Files\\Harwick\\Tessel\\zuhan\\");
+
+// Slots of AppState::Settings.
+enum SettingSlot { SelectMode = 1, ExamIndex = 2, ExcludeCorrect = 3, NoFigures = 4, RangeSymbol = 5 };
+
+struct QuestionRecord {
+    QString MONDAI_ID;
+    QString SYUTUDAI_NEN;
+    QString GENRE;
+    QString MONDAI;
+    QString M_GAZO_FILE_NAME;
+    QString KAISETSU;
+    QString K_GAZO_FILE_NAME;
+    std::array<QString, 6> SEIKAI; // [1]..[5] are SEIKAI1..SEIKAI5
+    QString HANTEI_HOSHIKI;
+};
+
+struct HistoryRecord {
+    QString QuestionId;
+    QString Result;
+    QString GenreCode;
+    QString RangeSymbol;
+    QString ExclusionFlag;
+
+    bool countsAsCorrect() const {
+        return Result == QLatin1String("1") && ExclusionFlag == QLatin1String("1");
+    }
+};
+
+struct AppState {
+    std::int32_t WindowTop = 0;
+    std::int32_t WindowLeft = 0;
+
+    QString TitleText;
+    QString HeaderLine2;
+    QString HeaderLine3;
+
+    QString PictureFileName;
+    QString PictureFolder;
+    QString PictureFolderTail;
+    QString PictureCaption;
+
+    // The data files are looked up in WorkingFolder, which is the working directory unless a test sets it.
+    QString WorkingFolder = QStringLiteral(".");
+    QString BankFileName;
+    QString HistoryFileName;
+    QString SettingsFileName;
+    QString GenreFileName;
+
+    std::array<QString, kGenreCount + 1> GenreSelection;
+    std::array<QString, 6> Settings;
+
+    std::vector<QuestionRecord> QuestionBank = std::vector<QuestionRecord>(1); // [1]..[QuestionCount]
+    std::int64_t QuestionCount = 0;
+
+    std::vector<HistoryRecord> QuestionHistory = std::vector<HistoryRecord>(kHistoryCapacity + 1);
+    std::int64_t HistoryCount = 0;
+    // Set when "rireki" existed but could not be read: the save must not overwrite it blindly.
+    bool HistoryUnreadable = false;
+
+    std::int64_t RunLength = 0;
+    std::int64_t RemainingCount = 0;
+    std::int64_t StartNumber = 0;
+    std::int16_t StartMode = 0;
+    std::int64_t RunCorrectCount = 0;
+    std::int64_t RunWrongCount = 0;
+
+    QString filePath(const QString &fileName) const;
+};
+
+} // namespace core

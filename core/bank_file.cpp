@@ -1,0 +1,168 @@
+#include "core/bank_file.h"
+
+#include "platform/cp932.h"
+
+#include <QFile>
+
+#include <cstring>
+
+namespace core {
+namespace {
+
+// Splits a file image into lines ended by LF (CR LF or LF alone); the last line may lack its end.
+template <typename Fn>
+void forEachLine(QByteArrayView bytes, Fn &&fn) {
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    while (start < size) {
+        const void *found = std::memchr(bytes.data() + start, '\n', static_cast<size_t>(size - start));
+        qsizetype end = found ? static_cast<const char *>(found) - bytes.data() : size;
+        qsizetype lineEnd = end;
+        if (lineEnd > start && bytes[lineEnd - 1] == '\r') --lineEnd;
+        if (!fn(bytes.sliced(start, lineEnd - start))) return;
+        start = end + 1;
+    }
+}
+
+qsizetype countLines(QByteArrayView bytes) {
+    qsizetype lines = 0;
+    forEachLine(bytes, [&](QByteArrayView) { ++lines; return true; });
+    return lines;
+}
+
+} // namespace
+
+std::optional<QString> DecodeLine(QByteArrayView line) {
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    if (p == end) return std::nullopt;
+
+    QByteArray bytes;
+    bytes.reserve(line.size() / 2 + 2);
+    while (true) {
+        // One number: optional "-", then digits, ended by a single space or the end of the line.
+        bool negative = false;
+        if (p != end && *p == '-') {
+            negative = true;
+            ++p;
+        }
+        const char *digits = p;
+        std::int32_t value = 0;
+        while (p != end && *p >= '0' && *p <= '9') {
+            value = value * 10 + (*p - '0');
+            if (value > 65535) return std::nullopt; // also keeps huge numbers from overflowing
+            ++p;
+        }
+        if (p == digits) return std::nullopt;
+        if (negative) {
+            if (value > 32768) return std::nullopt;
+            value = 65536 - value;
+            if (value == 65536) value = 0; // "-0"
+        }
+        if (value < 256) {
+            if (platform::isCp932LeadByte(static_cast<unsigned char>(value))) return std::nullopt;
+            bytes.append(static_cast<char>(value));
+        } else {
+            const auto lead = static_cast<unsigned char>(value >> 8);
+            const auto trail = static_cast<unsigned char>(value & 0xFF);
+            if (!platform::isCp932LeadByte(lead) || !platform::isCp932TrailByte(trail)) return std::nullopt;
+            bytes.append(static_cast<char>(lead));
+            bytes.append(static_cast<char>(trail));
+        }
+        if (p == end) break;
+        if (*p != ' ') return std::nullopt;
+        ++p;
+        if (p == end) break; // one space after the last number is allowed
+    }
+    return platform::decodeCp932(bytes);
+}
+
+std::optional<QByteArray> EncodeLine(QStringView text) {
+    if (text.isEmpty()) return std::nullopt;
+    const auto bytes = platform::encodeCp932(text);
+    if (!bytes) return std::nullopt;
+    QByteArray out;
+    out.reserve(bytes->size() * 4);
+    for (qsizetype i = 0; i < bytes->size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes->at(i));
+        int code = b;
+        if (platform::isCp932LeadByte(b) && i + 1 < bytes->size()) {
+            // Double-byte characters are stored as signed 16-bit numbers.
+            code = static_cast<std::int16_t>((b << 8) | static_cast<unsigned char>(bytes->at(++i)));
+        }
+        if (!out.isEmpty()) out.append(' ');
+        out.append(QByteArray::number(code));
+    }
+    return out;
+}
+
+bool ReadBank(AppState &state, std::vector<QString> &decodedLines) {
+    QFile file(state.filePath(state.BankFileName));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray image = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    file.close();
+
+    const qsizetype lines = countLines(image);
+    state.QuestionCount = lines - 3;
+    if (state.QuestionCount < 0) {
+        state.QuestionCount = 0;
+        return false;
+    }
+    decodedLines.assign(static_cast<size_t>(state.QuestionCount) + 1, QString());
+    state.QuestionBank.assign(static_cast<size_t>(state.QuestionCount) + 1, QuestionRecord());
+
+    bool ok = true;
+    qsizetype i = 0;
+    forEachLine(image, [&](QByteArrayView line) {
+        ++i;
+        auto text = DecodeLine(line);
+        if (!text) {
+            ok = false;
+            return false;
+        }
+        if (i == 1) state.TitleText = std::move(*text);
+        else if (i == 2) state.HeaderLine2 = std::move(*text);
+        else if (i == 3) state.HeaderLine3 = std::move(*text);
+        else decodedLines[static_cast<size_t>(i - 3)] = std::move(*text);
+        return true;
+    });
+    if (!ok) {
+        state.QuestionCount = 0;
+        state.QuestionBank.assign(1, QuestionRecord());
+    }
+    return ok;
+}
+
+std::optional<QuestionRecord> SplitRecord(QStringView line) {
+    std::array<QString, kRecordFieldCount> fields;
+    qsizetype start = 0;
+    for (int f = 0; f < kRecordFieldCount; ++f) {
+        const qsizetype bar = line.indexOf(QLatin1Char('|'), start);
+        if (bar < 0) return std::nullopt;
+        fields[f] = line.sliced(start, bar - start).toString();
+        start = bar + 1;
+    }
+    QuestionRecord record;
+    record.MONDAI_ID = std::move(fields[0]);
+    record.SYUTUDAI_NEN = std::move(fields[1]);
+    record.GENRE = std::move(fields[2]);
+    record.MONDAI = std::move(fields[3]);
+    record.M_GAZO_FILE_NAME = std::move(fields[4]);
+    record.KAISETSU = std::move(fields[5]);
+    record.K_GAZO_FILE_NAME = std::move(fields[6]);
+    for (int n = 1; n <= 5; ++n) record.SEIKAI[n] = std::move(fields[6 + n]);
+    record.HANTEI_HOSHIKI = std::move(fields[12]);
+    return record;
+}
+
+bool SplitRecords(AppState &state, const std::vector<QString> &decodedLines) {
+    for (std::int64_t k = 1; k <= state.QuestionCount; ++k) {
+        auto record = SplitRecord(decodedLines[static_cast<size_t>(k)]);
+        if (!record) return false;
+        state.QuestionBank[static_cast<size_t>(k)] = std::move(*record);
+    }
+    return true;
+}
+
+} // namespace core

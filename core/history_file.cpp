@@ -1,0 +1,149 @@
+#include "core/history_file.h"
+
+#include "platform/cp932.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace core {
+namespace {
+
+// Reads a text file line by line until fn returns false; false when the file cannot be read or a line
+// is not valid code page 932.
+template <typename Fn>
+bool readLines(const QString &path, Fn &&fn) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray image = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    qsizetype start = 0;
+    while (start < image.size()) {
+        qsizetype end = image.indexOf('\n', start);
+        if (end < 0) end = image.size();
+        qsizetype lineEnd = end;
+        if (lineEnd > start && image.at(lineEnd - 1) == '\r') --lineEnd;
+        auto text = platform::decodeCp932(QByteArrayView(image).sliced(start, lineEnd - start));
+        if (!text) return false;
+        if (!fn(std::move(*text))) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// Fills slots 1.. of an array; a line beyond the last slot is an error that ends the reading.
+template <size_t N>
+bool readSlots(const QString &path, std::array<QString, N> &values) {
+    size_t next = 1;
+    return readLines(path, [&](QString line) {
+        if (next >= N) return false;
+        values[next++] = std::move(line);
+        return true;
+    });
+}
+
+bool saveLines(const QString &path, const QStringList &lines) {
+    QByteArray image;
+    for (const QString &line : lines) {
+        const auto bytes = platform::encodeCp932(line);
+        if (!bytes) return false;
+        image.append(*bytes);
+        image.append("\r\n", 2);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(image) != image.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+// An unreadable history is kept aside before a new one takes its name.
+bool keepUnreadableHistory(const QString &path) {
+    if (!QFile::exists(path)) return true;
+    const QString aside = path + QStringLiteral(".bak");
+    QFile::remove(aside);
+    return QFile::copy(path, aside);
+}
+
+} // namespace
+
+void ReadSettings(AppState &state) {
+    for (auto &slot : state.Settings) slot.clear();
+    for (auto &slot : state.GenreSelection) slot.clear();
+    if (!readSlots(state.filePath(state.SettingsFileName), state.Settings)) return;
+    readSlots(state.filePath(state.GenreFileName), state.GenreSelection);
+}
+
+QString historyLine(const HistoryRecord &record) {
+    return record.QuestionId + record.Result + record.RangeSymbol + record.ExclusionFlag + record.GenreCode;
+}
+
+HistoryRecord historyRecordFromLine(const QString &line) {
+    HistoryRecord record;
+    record.QuestionId = line.left(7);
+    record.Result = line.mid(7, 1);
+    record.RangeSymbol = line.mid(8, 1);
+    record.ExclusionFlag = line.mid(9, 1);
+    record.GenreCode = line.mid(10);
+    return record;
+}
+
+void ReadHistory(AppState &state) {
+    state.HistoryCount = 0;
+    state.HistoryUnreadable = false;
+    const QString path = state.filePath(state.HistoryFileName);
+    if (!QFile::exists(path)) return;
+
+    std::vector<HistoryRecord> records;
+    const bool ok = readLines(path, [&](QString line) {
+        records.push_back(historyRecordFromLine(line));
+        return true;
+    });
+    if (!ok) {
+        state.HistoryUnreadable = true;
+        return;
+    }
+    // More than the history can hold: keep the newest records, dropping whole blocks of ten so the
+    // blocks the graphs read stay aligned.
+    size_t drop = 0;
+    if (records.size() > static_cast<size_t>(kHistoryCapacity)) {
+        const size_t excess = records.size() - static_cast<size_t>(kHistoryCapacity);
+        drop = (excess + kStandardRunLength - 1) / kStandardRunLength * kStandardRunLength;
+    }
+    std::int64_t k = 0;
+    for (size_t i = drop; i < records.size(); ++i) state.QuestionHistory[static_cast<size_t>(++k)] = std::move(records[i]);
+    state.HistoryCount = k;
+}
+
+QStringList SaveAll(AppState &state) {
+    QStringList failed;
+
+    const QString historyPath = state.filePath(state.HistoryFileName);
+    if (!(state.HistoryUnreadable && state.HistoryCount == 0)) {
+        QStringList lines;
+        lines.reserve(static_cast<qsizetype>(state.HistoryCount));
+        for (std::int64_t k = 1; k <= state.HistoryCount; ++k)
+            lines.append(historyLine(state.QuestionHistory[static_cast<size_t>(k)]));
+        bool ok = true;
+        if (state.HistoryUnreadable) {
+            ok = keepUnreadableHistory(historyPath);
+            if (ok) state.HistoryUnreadable = false;
+        }
+        if (!ok || !saveLines(historyPath, lines)) failed.append(state.HistoryFileName);
+    }
+
+    QStringList settings;
+    for (int s = 1; s <= 5; ++s) settings.append(state.Settings[s]);
+    if (!saveLines(state.filePath(state.SettingsFileName), settings)) failed.append(state.SettingsFileName);
+
+    QStringList genres;
+    for (int g = 1; g <= kGenreCount; ++g) genres.append(state.GenreSelection[g]);
+    if (!saveLines(state.filePath(state.GenreFileName), genres)) failed.append(state.GenreFileName);
+
+    return failed;
+}
+
+} // namespace core

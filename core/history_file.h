@@ -1,0 +1,21 @@
+#pragma once
+// The answer history "rireki" and the settings "set1" and "set2": code page 932, one value or record per line.
+#include "core/app_state.h"
+
+#include <QStringList>
+
+namespace core {
+
+void ReadSettings(AppState &state);
+void ReadHistory(AppState &state);
+
+// Writes the three files, each atomically. Returns the names of the files that could not be saved; each
+// of those keeps its previous content. A history that could not be read at start-up is first copied to
+// "rireki.bak" (once), and never replaced by an empty one.
+QStringList SaveAll(AppState &state);
+
+// The stored line of one history record and back.
+QString historyLine(const HistoryRecord &record);
+HistoryRecord historyRecordFromLine(const QString &line);
+
+} // namespace core

@@ -1,0 +1,64 @@
+#include "core/mod_kyotu.h"
+
+#include "core/bank_file.h"
+#include "core/history_file.h"
+#include "platform/browser.h"
+#include "platform/twips.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QUrl>
+
+namespace core {
+
+QString AppState::filePath(const QString &fileName) const {
+    return QDir(WorkingFolder).filePath(fileName);
+}
+
+void applyDefaultSettings(AppState &state) {
+    for (int s = 1; s <= 4; ++s) state.Settings[s] = QStringLiteral("0");
+    state.Settings[RangeSymbol] = QStringLiteral("*");
+    for (int g = 1; g <= kGenreCount; ++g) state.GenreSelection[g] = QStringLiteral("1");
+}
+
+bool LoadAll(AppState &state, QSizeF screenSizeTwips) {
+    state.WindowTop = static_cast<std::int32_t>(
+        platform::nint(screenSizeTwips.height() / 2.0 - kMainOuterHeight / 2.0));
+    state.WindowLeft = static_cast<std::int32_t>(
+        platform::nint(screenSizeTwips.width() / 2.0 - kMainOuterWidth / 2.0));
+    state.PictureFolderTail = kPictureFolderTail;
+    state.BankFileName = QStringLiteral("data");
+    state.HistoryFileName = QStringLiteral("rireki");
+    state.SettingsFileName = QStringLiteral("set1");
+    state.GenreFileName = QStringLiteral("set2");
+
+    ReadSettings(state);
+    ReadHistory(state);
+
+    std::vector<QString> decodedLines;
+    if (!ReadBank(state, decodedLines)) return false;
+    if (!SplitRecords(state, decodedLines)) return false;
+
+    if (state.Settings[SelectMode].isEmpty()) applyDefaultSettings(state);
+    return true;
+}
+
+QPointF centredTopLeft(const AppState &state, double ownOuterWidth, double ownOuterHeight) {
+    return {state.WindowLeft + kMainOuterWidth / 2.0 - ownOuterWidth / 2.0,
+            state.WindowTop + kMainOuterHeight / 2.0 - ownOuterHeight / 2.0};
+}
+
+void storeWindowPosition(AppState &state, double top, double left) {
+    state.WindowTop = static_cast<std::int32_t>(platform::nint(top));
+    state.WindowLeft = static_cast<std::int32_t>(platform::nint(left));
+}
+
+QString helpPagePath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help.html"));
+}
+
+bool OpenHelp(platform::BrowserLauncher &browser) {
+    return browser.open(QUrl::fromLocalFile(helpPagePath()));
+}
+
+} // namespace core

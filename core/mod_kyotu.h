@@ -1,0 +1,36 @@
+#pragma once
+// Start-up, help and the shared window position: the common module every window uses.
+#include "core/app_state.h"
+
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+namespace platform { class BrowserLauncher; }
+
+namespace core {
+
+// Fills AppState from the files in state.WorkingFolder. screenSizeTwips is the screen's size in twips.
+// False when the question bank cannot be read; the caller then reports it and ends without saving.
+bool LoadAll(AppState &state, QSizeF screenSizeTwips);
+
+// The text of the bank error; the message box takes TitleText as its title.
+inline const QString kBankUnreadableMessage = QStringLiteral("問題集ファイルが読み込めません！");
+
+// Settings of a first start.
+void applyDefaultSettings(AppState &state);
+
+// Where a smaller window goes: centred on the main-window rectangle at WindowTop/WindowLeft.
+// Returns (left, top) in twips.
+QPointF centredTopLeft(const AppState &state, double ownOuterWidth, double ownOuterHeight);
+
+// Stores a window's top-left corner (twips) as the shared position.
+void storeWindowPosition(AppState &state, double top, double left);
+
+// The help page beside the program.
+QString helpPagePath();
+
+// Opens help.html in a browser window. False when no browser could be started.
+bool OpenHelp(platform::BrowserLauncher &browser);
+
+} // namespace core

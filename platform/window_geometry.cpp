@@ -1,0 +1,26 @@
+#include "platform/window_geometry.h"
+
+#include "platform/twips.h"
+
+#include <QWidget>
+
+namespace platform {
+
+QSize outerSizeTwips(const QWidget &window) {
+    return {pixelsToTwips(window.width()) + kFrameWidthTwips, pixelsToTwips(window.height()) + kFrameHeightTwips};
+}
+
+QPoint topLeftTwips(const QWidget &window) {
+    const QPoint frame = window.isWindow() ? window.frameGeometry().topLeft() : window.pos();
+    return {pixelsToTwips(frame.x()), pixelsToTwips(frame.y())};
+}
+
+void moveToTwips(QWidget &window, std::int64_t top, std::int64_t left) {
+    window.move(twipsToPixels(static_cast<double>(left)), twipsToPixels(static_cast<double>(top)));
+}
+
+void setFixedClientSizeTwips(QWidget &window, int widthTwips, int heightTwips) {
+    window.setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+}
+
+} // namespace platform
