@@ -70,6 +70,14 @@ bool keepUnreadableHistory(const QString &path) {
 
 } // namespace
 
+QString saveFailureMessage(const QStringList &fileNames) {
+    QStringList quoted;
+    for (const QString &name : fileNames) quoted.append(QStringLiteral("「%1」").arg(name));
+    return QStringLiteral("ファイル%1を保存できませんでした。\n前回保存した内容はそのまま残っています。\n"
+                          "保存先のフォルダの空き容量と書き込み権限を確認してください。")
+        .arg(quoted.join(QStringLiteral("、")));
+}
+
 void ReadSettings(AppState &state) {
     for (auto &slot : state.Settings) slot.clear();
     for (auto &slot : state.GenreSelection) slot.clear();

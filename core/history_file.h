@@ -14,6 +14,9 @@ void ReadHistory(AppState &state);
 // "rireki.bak" (once), and never replaced by an empty one.
 QStringList SaveAll(AppState &state);
 
+// The message that names files a save could not write.
+QString saveFailureMessage(const QStringList &fileNames);
+
 // The stored line of one history record and back.
 QString historyLine(const HistoryRecord &record);
 HistoryRecord historyRecordFromLine(const QString &line);
