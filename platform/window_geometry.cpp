@@ -15,8 +15,8 @@ QPoint topLeftTwips(const QWidget &window) {
     return {pixelsToTwips(frame.x()), pixelsToTwips(frame.y())};
 }
 
-void moveToTwips(QWidget &window, std::int64_t top, std::int64_t left) {
-    window.move(twipsToPixels(static_cast<double>(left)), twipsToPixels(static_cast<double>(top)));
+void moveToTwips(QWidget &window, double top, double left) {
+    window.move(twipsToPixels(left), twipsToPixels(top));
 }
 
 void setFixedClientSizeTwips(QWidget &window, int widthTwips, int heightTwips) {

@@ -19,7 +19,7 @@ QSize outerSizeTwips(const QWidget &window);
 QPoint topLeftTwips(const QWidget &window);
 
 // Moves the window's frame to the given top and left edges in twips.
-void moveToTwips(QWidget &window, std::int64_t top, std::int64_t left);
+void moveToTwips(QWidget &window, double top, double left);
 
 // Gives the window a fixed client area of the given size in twips.
 void setFixedClientSizeTwips(QWidget &window, int widthTwips, int heightTwips);

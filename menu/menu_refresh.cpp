@@ -1,0 +1,52 @@
+#include "menu/menu_refresh.h"
+
+#include "core/genre_table.h"
+
+#include <QSet>
+
+namespace menu {
+
+QString editionText(const QString &title) {
+    return title.right(4) + QStringLiteral("年版");
+}
+
+std::int64_t countRemaining(const core::AppState &state) {
+    const auto &genres = core::GenreTable();
+    QSet<QString> selectedCodes;
+    for (int g = 1; g <= core::kGenreCount; ++g)
+        if (state.GenreSelection[g] == QLatin1String("1")) selectedCodes.insert(genres[g].code);
+
+    // Index the correctly answered ids once instead of scanning the history for every question.
+    QSet<QString> answeredCorrectly;
+    answeredCorrectly.reserve(static_cast<qsizetype>(state.HistoryCount));
+    for (std::int64_t h = 1; h <= state.HistoryCount; ++h) {
+        const auto &record = state.QuestionHistory[static_cast<size_t>(h)];
+        if (record.countsAsCorrect()) answeredCorrectly.insert(record.QuestionId);
+    }
+
+    std::int64_t remaining = state.QuestionCount;
+    for (std::int64_t q = 1; q <= state.QuestionCount; ++q) {
+        const auto &question = state.QuestionBank[static_cast<size_t>(q)];
+        if (!selectedCodes.contains(question.GENRE) || answeredCorrectly.contains(question.MONDAI_ID)) --remaining;
+    }
+    return remaining;
+}
+
+MenuView refreshMenu(core::AppState &state) {
+    MenuView view;
+    view.edition = editionText(state.TitleText);
+    if (state.Settings[core::ExcludeCorrect] == QLatin1String("1") &&
+        state.Settings[core::SelectMode] == QLatin1String("0")) {
+        state.RemainingCount = countRemaining(state);
+        view.remaining = QString::number(state.RemainingCount) + QStringLiteral("問");
+        view.startEnabled = state.RemainingCount != 0;
+    } else {
+        view.startEnabled = false;
+        for (int g = 1; g <= core::kGenreCount; ++g)
+            if (state.GenreSelection[g] == QLatin1String("1")) view.startEnabled = true;
+        state.RemainingCount = 0;
+    }
+    return view;
+}
+
+} // namespace menu

@@ -1,0 +1,24 @@
+#pragma once
+// What the menu shows on every activation, computed without a window.
+#include "core/app_state.h"
+
+#include <QString>
+
+namespace menu {
+
+struct MenuView {
+    QString edition;   // lblNendo
+    QString remaining; // lblMondai
+    bool startEnabled = false;
+};
+
+// The edition label: the last four characters of the title followed by "年版".
+QString editionText(const QString &title);
+
+// Questions of the selected genres never answered correctly (counted once each).
+std::int64_t countRemaining(const core::AppState &state);
+
+// Sets RemainingCount and returns the texts and the start button's state.
+MenuView refreshMenu(core::AppState &state);
+
+} // namespace menu
