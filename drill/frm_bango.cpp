@@ -1,0 +1,131 @@
+#include "drill/frm_bango.h"
+
+#include "ui_frm_bango.h"
+
+#include "core/app_state.h"
+#include "core/mod_kyotu.h"
+#include "drill/start_number.h"
+#include "platform/message_box.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+
+#include <QKeyEvent>
+
+namespace drill {
+
+namespace {
+
+constexpr int kClientWidthTwips = 4395;
+constexpr int kClientHeightTwips = 1905;
+
+void storePositionOf(core::AppState &state, const QWidget &window) {
+    const QPoint topLeft = platform::topLeftTwips(window);
+    core::storeWindowPosition(state, topLeft.y(), topLeft.x());
+}
+
+class StartNumberKey final : public QObject {
+public:
+    StartNumberKey(QPushButton &cmdStart, core::AppState &state, std::function<void()> openQuestionWindow)
+        : QObject(&cmdStart), cmdStart_(cmdStart), state_(state), openQuestionWindow_(std::move(openQuestionWindow)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == &cmdStart_ && event->type() == QEvent::KeyPress
+            && isCharacterCode26(*static_cast<QKeyEvent *>(event))) {
+            openStartNumberDialog(state_, *cmdStart_.window(), openQuestionWindow_);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QPushButton &cmdStart_;
+    core::AppState &state_;
+    std::function<void()> openQuestionWindow_;
+};
+
+} // namespace
+
+FrmBango::FrmBango(core::AppState &state, QWidget *menu, std::function<void()> openQuestionWindow)
+    : QDialog(menu), state_(state), menu_(menu), openQuestionWindow_(std::move(openQuestionWindow)),
+      ui(new Ui::FrmBango) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("問題開始番号入力"));
+    platform::setFixedClientSizeTwips(*this, kClientWidthTwips, kClientHeightTwips);
+
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(0, 128, 128));
+    setPalette(background);
+
+    QFont labelFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    labelFont.setPointSizeF(11.25);
+    for (QLabel *label : {ui->Label1, ui->Label2, ui->lblBango}) {
+        QPalette white = label->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(white);
+        label->setFont(labelFont);
+    }
+    QFont controlFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    controlFont.setPointSizeF(9);
+    ui->txtBango->setFont(controlFont);
+    ui->cmdOK->setFont(controlFont);
+    // The text box overlaps the count label, and controls lie above labels.
+    ui->txtBango->raise();
+    ui->cmdOK->raise();
+
+    // Enter in the text box must not confirm: OK is never the default button.
+    ui->cmdOK->setAutoDefault(false);
+    ui->cmdOK->setDefault(false);
+
+    const QSize outer = platform::outerSizeTwips(*this);
+    const QPointF topLeft = core::centredTopLeft(state_, outer.width(), outer.height());
+    platform::moveToTwips(*this, platform::nint(topLeft.y()), platform::nint(topLeft.x()));
+
+    ui->lblBango->setText(QStringLiteral("／") + QString::number(state_.QuestionCount));
+    ui->txtBango->setText(QStringLiteral("1"));
+    ui->txtBango->setFocus();
+
+    connect(ui->cmdOK, &QPushButton::clicked, this, &FrmBango::cmdOK_Click);
+}
+
+FrmBango::~FrmBango() { delete ui; }
+
+QLineEdit *FrmBango::txtBango() const { return ui->txtBango; }
+QLabel *FrmBango::lblBango() const { return ui->lblBango; }
+QPushButton *FrmBango::cmdOK() const { return ui->cmdOK; }
+
+void FrmBango::cmdOK_Click() {
+    const StartNumberCheck check = checkStartNumber(ui->txtBango->text(), state_.QuestionCount);
+    if (check.verdict != StartNumberVerdict::Valid) {
+        // OK and Cancel both only close the message; the user corrects the number.
+        platform::messageBoxes().okCancel(this, platform::kMessageTitle, check.message);
+        ui->txtBango->setFocus();
+        return;
+    }
+
+    state_.StartNumber = check.number;
+    accept();
+    if (menu_) storePositionOf(state_, *menu_);
+    state_.RunLength = core::kStandardRunLength;
+    state_.StartMode = 1;
+    if (openQuestionWindow_) openQuestionWindow_();
+}
+
+bool isCharacterCode26(const QKeyEvent &event) {
+    if (event.text() == QString(QChar(26))) return true;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return event.key() == Qt::Key_Z && modifiers == Qt::ControlModifier;
+}
+
+void openStartNumberDialog(core::AppState &state, QWidget &menu, const std::function<void()> &openQuestionWindow) {
+    storePositionOf(state, menu);
+    FrmBango dialog(state, &menu, openQuestionWindow);
+    dialog.exec();
+}
+
+void installStartNumberKey(QPushButton &cmdStart, core::AppState &state, std::function<void()> openQuestionWindow) {
+    cmdStart.installEventFilter(new StartNumberKey(cmdStart, state, std::move(openQuestionWindow)));
+}
+
+} // namespace drill
