@@ -1,0 +1,23 @@
+#pragma once
+
+// The program's own pictures, drawn from SVG sources compiled into the
+// executable. Each function renders on demand at the requested device pixel
+// ratio; the result's deviceIndependentSize() is the picture's logical size.
+// A QGuiApplication must exist. Bad arguments give a null pixmap and a warning.
+
+#include <QPixmap>
+
+namespace art {
+
+inline constexpr int BannerCount = 28;
+
+QPixmap banner(int element, qreal dpr = 1.0);   // 0..27, 610 x 110
+QPixmap verdictBoard(qreal dpr = 1.0);          // 103 x 103, before judging
+QPixmap verdictCross(qreal dpr = 1.0);          // 103 x 103, wrong
+QPixmap verdictCircle(qreal dpr = 1.0);         // 103 x 103, correct
+QPixmap menuTitle(qreal dpr = 1.0);             // 522 x 522
+QPixmap menuSmall(qreal dpr = 1.0);             // 160 x 150
+QPixmap graphTimeBackground(qreal dpr = 1.0);   // 730 x 500
+QPixmap graphGenreBackground(qreal dpr = 1.0);  // 732 x 501
+
+} // namespace art
