@@ -19,10 +19,10 @@ namespace art {
 
 namespace {
 
-QPixmap picture(const char *name, QSize logical, qreal dpr)
+QPixmap picture(const QString &name, QSize logical, qreal dpr)
 {
     initArtResources();
-    return artdetail::renderSvg(QStringLiteral(":/velk/art/") + QLatin1String(name), logical, dpr);
+    return artdetail::renderSvg(QStringLiteral(":/velk/art/") + name, logical, dpr);
 }
 
 } // namespace
@@ -33,16 +33,15 @@ QPixmap banner(int element, qreal dpr)
         qWarning("art: no banner %d (0..%d)", element, BannerCount - 1);
         return {};
     }
-    const QByteArray name = QStringLiteral("banner_%1.svg").arg(element, 2, 10, QLatin1Char('0')).toLatin1();
-    return picture(name.constData(), QSize(610, 110), dpr);
+    return picture(QStringLiteral("banner_%1.svg").arg(element, 2, 10, QLatin1Char('0')), QSize(610, 110), dpr);
 }
 
-QPixmap verdictBoard(qreal dpr) { return picture("verdict_board.svg", QSize(103, 103), dpr); }
-QPixmap verdictCross(qreal dpr) { return picture("verdict_cross.svg", QSize(103, 103), dpr); }
-QPixmap verdictCircle(qreal dpr) { return picture("verdict_circle.svg", QSize(103, 103), dpr); }
-QPixmap menuTitle(qreal dpr) { return picture("menu_title.svg", QSize(522, 522), dpr); }
-QPixmap menuSmall(qreal dpr) { return picture("menu_small.svg", QSize(160, 150), dpr); }
-QPixmap graphTimeBackground(qreal dpr) { return picture("graph_time.svg", QSize(730, 500), dpr); }
-QPixmap graphGenreBackground(qreal dpr) { return picture("graph_genre.svg", QSize(732, 501), dpr); }
+QPixmap verdictBoard(qreal dpr) { return picture(QStringLiteral("verdict_board.svg"), QSize(103, 103), dpr); }
+QPixmap verdictCross(qreal dpr) { return picture(QStringLiteral("verdict_cross.svg"), QSize(103, 103), dpr); }
+QPixmap verdictCircle(qreal dpr) { return picture(QStringLiteral("verdict_circle.svg"), QSize(103, 103), dpr); }
+QPixmap menuTitle(qreal dpr) { return picture(QStringLiteral("menu_title.svg"), QSize(522, 522), dpr); }
+QPixmap menuSmall(qreal dpr) { return picture(QStringLiteral("menu_small.svg"), QSize(160, 150), dpr); }
+QPixmap graphTimeBackground(qreal dpr) { return picture(QStringLiteral("graph_time.svg"), QSize(730, 500), dpr); }
+QPixmap graphGenreBackground(qreal dpr) { return picture(QStringLiteral("graph_genre.svg"), QSize(732, 501), dpr); }
 
 } // namespace art
