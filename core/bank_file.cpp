@@ -37,43 +37,41 @@ std::optional<QString> DecodeLine(QByteArrayView line) {
     const char *const end = p + line.size();
     if (p == end) return std::nullopt;
 
-    QByteArray bytes;
-    bytes.reserve(line.size() / 2 + 2);
+    // Each number is at least one digit and a space, and yields at most two bytes.
+    QByteArray bytes(line.size() + 1, Qt::Uninitialized);
+    char *out = bytes.data();
     while (true) {
         // One number: optional "-", then digits, ended by a single space or the end of the line.
-        bool negative = false;
-        if (p != end && *p == '-') {
-            negative = true;
-            ++p;
-        }
-        const char *digits = p;
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        const char *const digits = p;
         std::int32_t value = 0;
-        while (p != end && *p >= '0' && *p <= '9') {
+        while (p != end && static_cast<unsigned char>(*p - '0') <= 9) {
             value = value * 10 + (*p - '0');
-            if (value > 65535) return std::nullopt; // also keeps huge numbers from overflowing
             ++p;
+            if (value > 65535) return std::nullopt; // also keeps huge numbers from overflowing
         }
         if (p == digits) return std::nullopt;
         if (negative) {
             if (value > 32768) return std::nullopt;
-            value = 65536 - value;
-            if (value == 65536) value = 0; // "-0"
+            value = (65536 - value) & 0xFFFF; // "-0" is 0
         }
         if (value < 256) {
             if (platform::isCp932LeadByte(static_cast<unsigned char>(value))) return std::nullopt;
-            bytes.append(static_cast<char>(value));
+            *out++ = static_cast<char>(value);
         } else {
             const auto lead = static_cast<unsigned char>(value >> 8);
             const auto trail = static_cast<unsigned char>(value & 0xFF);
             if (!platform::isCp932LeadByte(lead) || !platform::isCp932TrailByte(trail)) return std::nullopt;
-            bytes.append(static_cast<char>(lead));
-            bytes.append(static_cast<char>(trail));
+            *out++ = static_cast<char>(lead);
+            *out++ = static_cast<char>(trail);
         }
         if (p == end) break;
         if (*p != ' ') return std::nullopt;
         ++p;
         if (p == end) break; // one space after the last number is allowed
     }
+    bytes.truncate(out - bytes.data());
     return platform::decodeCp932(bytes);
 }
 

@@ -1,0 +1,51 @@
+// Reading the bank and refreshing the menu.
+#include "bench/bench_fixture.h"
+#include "core/bank_file.h"
+#include "menu/menu_refresh.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_DecodeLine(benchmark::State &state) {
+    const QByteArray line = *core::EncodeLine(benchfixture::questionLine(7));
+    for (auto _ : state) {
+        auto text = core::DecodeLine(line);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * line.size());
+}
+BENCHMARK(BM_DecodeLine);
+
+void BM_ReadBankAndSplitRecords(benchmark::State &state) {
+    QTemporaryDir dir;
+    benchfixture::writeFolder(dir.path(), 2000, 0);
+    core::AppState app;
+    app.WorkingFolder = dir.path();
+    app.BankFileName = QStringLiteral("data");
+    for (auto _ : state) {
+        std::vector<QString> decoded;
+        const bool ok = core::ReadBank(app, decoded) && core::SplitRecords(app, decoded);
+        if (!ok) state.SkipWithError("bank unreadable");
+    }
+    state.counters["bank_bytes"] = static_cast<double>(QFileInfo(dir.filePath(QStringLiteral("data"))).size());
+}
+BENCHMARK(BM_ReadBankAndSplitRecords)->Unit(benchmark::kMillisecond);
+
+void BM_MenuRemainingCount(benchmark::State &state) {
+    core::AppState app;
+    benchfixture::fillState(app, 2000, 9999);
+    for (auto _ : state) {
+        auto view = menu::refreshMenu(app);
+        benchmark::DoNotOptimize(view);
+    }
+    state.counters["remaining"] = static_cast<double>(app.RemainingCount);
+}
+BENCHMARK(BM_MenuRemainingCount)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,416 @@
+// The platform stand-ins and the core module: code page 932, the bank, history and settings files, start-up.
+#include "core/bank_file.h"
+#include "core/genre_table.h"
+#include "core/history_file.h"
+#include "core/mod_kyotu.h"
+#include "platform/cp932.h"
+#include "platform/drive_map.h"
+#include "platform/random_source.h"
+#include "platform/twips.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray storedLines(const QStringList &lines) {
+    QByteArray out;
+    for (const QString &line : lines) out += *core::EncodeLine(line) + "\r\n";
+    return out;
+}
+
+QByteArray cp932Lines(const QStringList &lines) {
+    QByteArray out;
+    for (const QString &line : lines) out += *platform::encodeCp932(line) + "\r\n";
+    return out;
+}
+
+const QString kRecord = QStringLiteral("4510001|第45回（1999年）午前|300|問題文　①あ　②い　③う　④え　⑤お||解説||2|4|||||");
+
+struct Folder {
+    QTemporaryDir dir;
+    core::AppState state;
+    Folder() {
+        state.WorkingFolder = dir.path();
+        state.BankFileName = QStringLiteral("data");
+        state.HistoryFileName = QStringLiteral("rireki");
+        state.SettingsFileName = QStringLiteral("set1");
+        state.GenreFileName = QStringLiteral("set2");
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    bool load() { return core::LoadAll(state, QSizeF(1024 * 15, 768 * 15)); }
+};
+
+} // namespace
+
+class TestCore : public QObject {
+    Q_OBJECT
+private slots:
+    void decodeLine_data();
+    void decodeLine();
+    void encodeLineRoundTrip_data();
+    void encodeLineRoundTrip();
+    void nint_data();
+    void nint();
+    void drivePaths_data();
+    void drivePaths();
+    void randomSourceStaysInRange();
+
+    void readBank_data();
+    void readBank();
+    void recordFields();
+    void bankErrorKeepsTitleDecodedSoFar();
+
+    void firstStartDefaults();
+    void settingsFiles_data();
+    void settingsFiles();
+    void historyRoundTrip();
+    void historyLineFields();
+    void overlongHistoryKeepsNewestBlocks();
+    void unreadableHistoryIsNeverOverwritten();
+    void failedSaveKeepsPreviousFileAndNamesIt();
+    void windowPosition();
+    void centredWindows();
+};
+
+void TestCore::decodeLine_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("three letters") << QByteArray("65 66 67") << true << QStringLiteral("ABC");
+    QTest::newRow("space after last") << QByteArray("65 66 67 ") << true << QStringLiteral("ABC");
+    QTest::newRow("one number") << QByteArray("65") << true << QStringLiteral("A");
+    QTest::newRow("hiragana unsigned") << QByteArray("33440") << true << QStringLiteral("あ");
+    QTest::newRow("hiragana signed") << QByteArray("-32096") << true << QStringLiteral("あ");
+    QTest::newRow("NEC row 13 circled one") << QByteArray("-30912") << true << QStringLiteral("①");
+    QTest::newRow("circled one unsigned") << QByteArray("34624") << true << QStringLiteral("①");
+    QTest::newRow("half-width katakana") << QByteArray("177 178") << true << QStringLiteral("ｱｲ");
+    QTest::newRow("wave dash of cp932") << QByteArray("-32416") << true << QStringLiteral("～");
+    QTest::newRow("ideographic space") << QByteArray("-32448") << true << QStringLiteral("　");
+    QTest::newRow("leading space") << QByteArray(" 65") << false << QString();
+    QTest::newRow("two spaces") << QByteArray("65  66") << false << QString();
+    QTest::newRow("not a number") << QByteArray("65 x6 67") << false << QString();
+    QTest::newRow("empty line") << QByteArray("") << false << QString();
+    QTest::newRow("plus sign") << QByteArray("+65") << false << QString();
+    QTest::newRow("lone minus") << QByteArray("65 -") << false << QString();
+    QTest::newRow("above 65535") << QByteArray("65536") << false << QString();
+    QTest::newRow("below -32768") << QByteArray("-32769") << false << QString();
+    QTest::newRow("huge number") << QByteArray("99999999999999999999") << false << QString();
+    QTest::newRow("lead byte alone") << QByteArray("130") << false << QString();
+    QTest::newRow("unassigned code") << QByteArray("-31425") << false << QString(); // 0x853F
+    QTest::newRow("no character at 0xA0") << QByteArray("160") << false << QString();
+    QTest::newRow("tab separator") << QByteArray("65\t66") << false << QString();
+}
+
+void TestCore::decodeLine() {
+    QFETCH(QByteArray, line);
+    QFETCH(bool, ok);
+    QFETCH(QString, text);
+    const auto decoded = core::DecodeLine(line);
+    QCOMPARE(decoded.has_value(), ok);
+    if (ok) QCOMPARE(*decoded, text);
+}
+
+void TestCore::encodeLineRoundTrip_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("representable");
+    QTest::newRow("mixed") << QStringLiteral("第45回（1999年）午前　①ａ，ｂ†ａ　ｱｲｳ ABC|") << true;
+    QTest::newRow("symbols") << QStringLiteral("μL ℃ ± × ≦ ≧ Ⅲ ⑳ α β γ ～ －") << true;
+    QTest::newRow("wave dash U+301C") << QStringLiteral("〜") << false;
+    QTest::newRow("hangul") << QStringLiteral("한") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestCore::encodeLineRoundTrip() {
+    QFETCH(QString, text);
+    QFETCH(bool, representable);
+    const auto stored = core::EncodeLine(text);
+    QCOMPARE(stored.has_value(), representable);
+    if (!representable) return;
+    QVERIFY(!stored->contains('\r'));
+    const auto decoded = core::DecodeLine(*stored);
+    QVERIFY(decoded);
+    QCOMPARE(*decoded, text);
+}
+
+void TestCore::nint_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<qint64>("rounded");
+    QTest::newRow("1882.5 to even") << 1882.5 << qint64(1882);
+    QTest::newRow("1883.5 to even") << 1883.5 << qint64(1884);
+    QTest::newRow("below half") << 10.49 << qint64(10);
+    QTest::newRow("above half") << 10.51 << qint64(11);
+    QTest::newRow("negative half") << -2.5 << qint64(-2);
+    QTest::newRow("negative") << -3.7 << qint64(-4);
+}
+
+void TestCore::nint() {
+    QFETCH(double, value);
+    QFETCH(qint64, rounded);
+    QCOMPARE(platform::nint(value), rounded);
+}
+
+void TestCore::drivePaths_data() {
+    QTest::addColumn<QString>("windowsPath");
+    QTest::addColumn<QString>("local");
+    QTest::newRow("drive D") << QStringLiteral("D:\\Program Files\\Harwick\\Tessel\\zuhan\\x.jpg")
+                             << QStringLiteral("/root/drives/d/Program Files/Harwick/Tessel/zuhan/x.jpg");
+    QTest::newRow("lower-case letter") << QStringLiteral("z:\\a.jpg") << QStringLiteral("/root/drives/z/a.jpg");
+    QTest::newRow("bare file name") << QStringLiteral("x.jpg") << QStringLiteral("x.jpg");
+}
+
+void TestCore::drivePaths() {
+    QFETCH(QString, windowsPath);
+    QFETCH(QString, local);
+    QCOMPARE(platform::localPath(windowsPath, QStringLiteral("/root")), local);
+}
+
+void TestCore::randomSourceStaysInRange() {
+    platform::ClockRandomSource seeded(42);
+    platform::ClockRandomSource same(42);
+    for (int i = 0; i < 1000; ++i) {
+        const double a = seeded.uniform();
+        QVERIFY(a >= 0.0 && a < 1.0);
+        QCOMPARE(same.uniform(), a);
+    }
+    platform::ClockRandomSource indices;
+    for (int i = 0; i < 1000; ++i) {
+        const auto index = platform::uniformIndex(indices, 4);
+        QVERIFY(index >= 0 && index < 4);
+    }
+}
+
+void TestCore::readBank_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<qint64>("questions");
+    const QStringList header{QStringLiteral("臨床検査 2004"), QStringLiteral("Ver 1"), QStringLiteral("(C)")};
+    QTest::newRow("three lines") << storedLines(header) << true << qint64(0);
+    QTest::newRow("two lines") << storedLines(header.mid(0, 2)) << false << qint64(0);
+    QTest::newRow("empty file") << QByteArray() << false << qint64(0);
+    QTest::newRow("one record") << storedLines(header + QStringList{kRecord}) << true << qint64(1);
+    QTest::newRow("LF only, no final end") << storedLines(header + QStringList{kRecord}).replace("\r\n", "\n").chopped(1)
+                                            << true << qint64(1);
+    QTest::newRow("fourteen bars") << storedLines(header + QStringList{kRecord + QStringLiteral("extra|")}) << true
+                                   << qint64(1);
+    QTest::newRow("twelve bars") << storedLines(header + QStringList{kRecord.chopped(1)}) << false << qint64(0);
+    QTest::newRow("empty line between") << storedLines(header) + "\r\n" + storedLines({kRecord}) << false << qint64(0);
+    QTest::newRow("binary garbage") << QByteArray("\x00\xff\x13garbage\x80\r\n\x01", 17) << false << qint64(0);
+    QTest::newRow("20 MB line") << storedLines(header) + QByteArray(20 * 1024 * 1024, '7') << false << qint64(0);
+}
+
+void TestCore::readBank() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, readable);
+    QFETCH(qint64, questions);
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")), file);
+    QCOMPARE(folder.load(), readable);
+    if (!readable) return;
+    QCOMPARE(folder.state.QuestionCount, questions);
+    QCOMPARE(static_cast<qint64>(folder.state.QuestionBank.size()), questions + 1);
+}
+
+void TestCore::recordFields() {
+    const auto record = core::SplitRecord(kRecord + QStringLiteral("ignored|too|"));
+    QVERIFY(record);
+    QCOMPARE(record->MONDAI_ID, QStringLiteral("4510001"));
+    QCOMPARE(record->SYUTUDAI_NEN, QStringLiteral("第45回（1999年）午前"));
+    QCOMPARE(record->GENRE, QStringLiteral("300"));
+    QCOMPARE(record->KAISETSU, QStringLiteral("解説"));
+    QCOMPARE(record->SEIKAI[1], QStringLiteral("2"));
+    QCOMPARE(record->SEIKAI[2], QStringLiteral("4"));
+    QCOMPARE(record->SEIKAI[3], QString());
+    QCOMPARE(record->HANTEI_HOSHIKI, QString());
+}
+
+void TestCore::bankErrorKeepsTitleDecodedSoFar() {
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("問題集 2004")}) + "65 x\r\n66\r\n");
+    QVERIFY(!folder.load());
+    QCOMPARE(folder.state.TitleText, QStringLiteral("問題集 2004"));
+    // Start-up stops before anything is written.
+    QVERIFY(!QFile::exists(folder.path(QStringLiteral("rireki"))));
+    QVERIFY(!QFile::exists(folder.path(QStringLiteral("set1"))));
+}
+
+void TestCore::firstStartDefaults() {
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")}));
+    QVERIFY(folder.load());
+    const auto &s = folder.state;
+    QCOMPARE((QStringList{s.Settings[1], s.Settings[2], s.Settings[3], s.Settings[4], s.Settings[5]}),
+             (QStringList{"0", "0", "0", "0", "*"}));
+    for (int g = 1; g <= 10; ++g) QCOMPARE(s.GenreSelection[g], QStringLiteral("1"));
+    QCOMPARE(s.HistoryCount, 0);
+    QCOMPARE(s.PictureFolderTail, QStringLiteral(":\\Program Files\\Harwick\\Tessel\\zuhan\\"));
+}
+
+void TestCore::settingsFiles_data() {
+    QTest::addColumn<QByteArray>("set1");
+    QTest::addColumn<QByteArray>("set2"); // "-" for no file
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("genres");
+    const QByteArray genres = cp932Lines({"1", "0", "1", "0", "1", "0", "1", "0", "1", "1"});
+    QTest::newRow("both read") << cp932Lines({"1", "3", "1", "0", "5"}) << genres << "1,3,1,0,5" << "1010101011";
+    QTest::newRow("LF only") << cp932Lines({"1", "3", "1", "0", "5"}).replace("\r\n", "\n") << genres << "1,3,1,0,5"
+                             << "1010101011";
+    QTest::newRow("empty first line gives defaults") << cp932Lines({"", "3", "1", "1", "C"}) << genres << "0,0,0,0,*"
+                                                     << "1111111111";
+    QTest::newRow("no set2 selects no genre") << cp932Lines({"0", "0", "1", "0", "+"}) << QByteArray("-")
+                                              << "0,0,1,0,+" << "";
+    QTest::newRow("six lines leave set2 unread") << cp932Lines({"1", "2", "0", "0", "4", "extra"}) << genres
+                                                 << "1,2,0,0,4" << "";
+    QTest::newRow("eleven genre lines stop at the eleventh")
+        << cp932Lines({"0", "0", "0", "0", "*"}) << genres + cp932Lines({"1"}) << "0,0,0,0,*" << "1010101011";
+    QTest::newRow("invalid code page 932 ends the reading") << QByteArray("0\r\n\x82\r\n") << genres << "0,,,," << "";
+}
+
+void TestCore::settingsFiles() {
+    QFETCH(QByteArray, set1);
+    QFETCH(QByteArray, set2);
+    QFETCH(QString, settings);
+    QFETCH(QString, genres);
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")}));
+    writeAll(folder.path(QStringLiteral("set1")), set1);
+    if (set2 != "-") writeAll(folder.path(QStringLiteral("set2")), set2);
+    QVERIFY(folder.load());
+    const auto &s = folder.state;
+    QCOMPARE((QStringList{s.Settings[1], s.Settings[2], s.Settings[3], s.Settings[4], s.Settings[5]}).join(','), settings);
+    QString flags;
+    for (int g = 1; g <= 10; ++g) flags += s.GenreSelection[g];
+    QCOMPARE(flags, genres);
+}
+
+void TestCore::historyRoundTrip() {
+    Folder folder;
+    auto &s = folder.state;
+    core::applyDefaultSettings(s);
+    s.Settings[core::RangeSymbol] = QStringLiteral("+");
+    s.HistoryCount = 2;
+    s.QuestionHistory[1] = {QStringLiteral("4510001"), QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("*"),
+                            QStringLiteral("1")};
+    s.QuestionHistory[2] = {QStringLiteral("       "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("*"),
+                            QStringLiteral(" ")};
+    QVERIFY(core::SaveAll(s).isEmpty());
+    QCOMPARE(readAll(folder.path(QStringLiteral("rireki"))), QByteArray("45100011*1100\r\n        *  \r\n"));
+    QCOMPARE(readAll(folder.path(QStringLiteral("set1"))), QByteArray("0\r\n0\r\n0\r\n0\r\n+\r\n"));
+    QCOMPARE(readAll(folder.path(QStringLiteral("set2"))), QByteArray("1\r\n").repeated(10));
+
+    core::AppState loaded;
+    loaded.WorkingFolder = s.WorkingFolder;
+    loaded.HistoryFileName = s.HistoryFileName;
+    core::ReadHistory(loaded);
+    QCOMPARE(loaded.HistoryCount, 2);
+    QCOMPARE(core::historyLine(loaded.QuestionHistory[2]), QStringLiteral("        *  "));
+    QCOMPARE(loaded.QuestionHistory[2].QuestionId, QStringLiteral("       "));
+    QCOMPARE(loaded.QuestionHistory[2].GenreCode, QStringLiteral(" "));
+
+    // An empty history is written back as an empty file.
+    loaded.HistoryCount = 0;
+    loaded.SettingsFileName = s.SettingsFileName;
+    loaded.GenreFileName = s.GenreFileName;
+    QVERIFY(core::SaveAll(loaded).isEmpty());
+    QCOMPARE(readAll(folder.path(QStringLiteral("rireki"))), QByteArray());
+}
+
+void TestCore::historyLineFields() {
+    const auto record = core::historyRecordFromLine(QStringLiteral("4720013") + QStringLiteral("0+1300"));
+    QCOMPARE(record.QuestionId, QStringLiteral("4720013"));
+    QCOMPARE(record.Result, QStringLiteral("0"));
+    QCOMPARE(record.RangeSymbol, QStringLiteral("+"));
+    QCOMPARE(record.ExclusionFlag, QStringLiteral("1"));
+    QCOMPARE(record.GenreCode, QStringLiteral("300"));
+    const auto shortLine = core::historyRecordFromLine(QStringLiteral("45"));
+    QCOMPARE(shortLine.QuestionId, QStringLiteral("45"));
+    QCOMPARE(shortLine.Result, QString());
+}
+
+void TestCore::overlongHistoryKeepsNewestBlocks() {
+    Folder folder;
+    QByteArray rireki;
+    for (int k = 1; k <= 10015; ++k) rireki += QByteArray::number(1000000 + k) + "1*1100\r\n";
+    writeAll(folder.path(QStringLiteral("rireki")), rireki);
+    core::ReadHistory(folder.state);
+    QCOMPARE(folder.state.HistoryCount, 9995); // 20 oldest dropped, in whole blocks of ten
+    QCOMPARE(folder.state.QuestionHistory[1].QuestionId, QStringLiteral("1000021"));
+    QCOMPARE(folder.state.QuestionHistory[9995].QuestionId, QStringLiteral("1010015"));
+    QVERIFY(!folder.state.HistoryUnreadable);
+}
+
+void TestCore::unreadableHistoryIsNeverOverwritten() {
+    Folder folder;
+    const QByteArray damaged("45100011*1100\r\n\x82\x20\r\n");
+    writeAll(folder.path(QStringLiteral("rireki")), damaged);
+    core::ReadHistory(folder.state);
+    QCOMPARE(folder.state.HistoryCount, 0);
+    QVERIFY(folder.state.HistoryUnreadable);
+    core::applyDefaultSettings(folder.state);
+
+    // Nothing new to keep: the damaged file stays exactly as it was.
+    QVERIFY(core::SaveAll(folder.state).isEmpty());
+    QCOMPARE(readAll(folder.path(QStringLiteral("rireki"))), damaged);
+
+    // New answers are saved, and the damaged file is kept aside once.
+    folder.state.HistoryCount = 1;
+    folder.state.QuestionHistory[1] = core::historyRecordFromLine(QStringLiteral("4510002") + QStringLiteral("0*1200"));
+    QVERIFY(core::SaveAll(folder.state).isEmpty());
+    QCOMPARE(readAll(folder.path(QStringLiteral("rireki.bak"))), damaged);
+    QCOMPARE(readAll(folder.path(QStringLiteral("rireki"))), QByteArray("45100020*1200\r\n"));
+    QVERIFY(core::SaveAll(folder.state).isEmpty());
+    QCOMPARE(readAll(folder.path(QStringLiteral("rireki.bak"))), damaged);
+}
+
+void TestCore::failedSaveKeepsPreviousFileAndNamesIt() {
+    Folder folder;
+    core::applyDefaultSettings(folder.state);
+    writeAll(folder.path(QStringLiteral("rireki")), "45100011*1100\r\n");
+    // A folder in place of "set1" cannot be replaced by a file.
+    QVERIFY(QDir(folder.dir.path()).mkdir(QStringLiteral("set1")));
+    folder.state.HistoryCount = 1;
+    folder.state.QuestionHistory[1] = core::historyRecordFromLine(QStringLiteral("4510002") + QStringLiteral("0*1200"));
+    folder.state.QuestionHistory[1].GenreCode = QStringLiteral("〜"); // no code page 932 form
+    const QStringList failed = core::SaveAll(folder.state);
+    QCOMPARE(failed, (QStringList{"rireki", "set1"}));
+    QCOMPARE(readAll(folder.path(QStringLiteral("rireki"))), QByteArray("45100011*1100\r\n"));
+    QCOMPARE(readAll(folder.path(QStringLiteral("set2"))), QByteArray("1\r\n").repeated(10));
+    const QString message = core::saveFailureMessage(failed);
+    QVERIFY(message.contains(QStringLiteral("「rireki」")));
+    QVERIFY(message.contains(QStringLiteral("「set1」")));
+}
+
+void TestCore::windowPosition() {
+    core::AppState state;
+    state.WorkingFolder = QStringLiteral("/nonexistent-velk-folder");
+    state.BankFileName = QStringLiteral("data");
+    core::LoadAll(state, QSizeF(1024 * 15, 768 * 15));
+    QCOMPARE(state.WindowTop, 1410);
+    QCOMPARE(state.WindowLeft, 1882);
+}
+
+void TestCore::centredWindows() {
+    core::AppState state;
+    state.WindowTop = 1410;
+    state.WindowLeft = 1882;
+    // The version dialog: 4680 x 2880 client plus the frame.
+    const QPointF topLeft = core::centredTopLeft(state, 4800, 3390);
+    QCOMPARE(topLeft.x(), 1882 + 11595 / 2.0 - 2400);
+    QCOMPARE(topLeft.y(), 1410 + 4350 - 1695.0);
+}
+
+QTEST_GUILESS_MAIN(TestCore)
+#include "test_core.moc"
