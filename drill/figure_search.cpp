@@ -1,0 +1,43 @@
+#include "drill/figure_search.h"
+
+#include "drill/text_values.h"
+#include "platform/drive_map.h"
+
+#include <QImageReader>
+
+namespace drill {
+
+bool isPlainFigureName(const QString &fileName) {
+    return !fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\'))
+           && !fileName.contains(QStringLiteral(".."));
+}
+
+QImage loadPicture(const core::AppState &state, const QString &windowsPath) {
+    QImageReader reader(platform::localPath(windowsPath, state.WorkingFolder));
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+bool FC_CHECK_PICTURE_PATH(const core::AppState &state, const QString &pFile) {
+    return !loadPicture(state, pFile).isNull();
+}
+
+QString FC_GET_PICTURE_PATH(const core::AppState &state, const QString &pFile) {
+    if (pFile.isEmpty() || !isPlainFigureName(pFile)) return {};
+    for (char16_t letter = u'C'; letter <= u'Z'; ++letter) {
+        const QString folder = QString(QChar(letter)) + state.PictureFolderTail;
+        if (FC_CHECK_PICTURE_PATH(state, folder + pFile)) return folder;
+    }
+    return {};
+}
+
+bool ensurePictureFolder(core::AppState &state, const QString &fileName) {
+    if (state.PictureFolder.isEmpty()) state.PictureFolder = FC_GET_PICTURE_PATH(state, fileName);
+    return !state.PictureFolder.isEmpty();
+}
+
+bool figuresWanted(const core::AppState &state) {
+    return leadingNumber(state.Settings[core::NoFigures]) == 0.0;
+}
+
+} // namespace drill

@@ -1,0 +1,31 @@
+#pragma once
+// Finding the figure folder on drives C to Z and loading the figures of a question.
+#include "core/app_state.h"
+
+#include <QImage>
+#include <QString>
+
+namespace drill {
+
+// A figure name from the bank is a plain file name: one holding a path separator or ".." is a figure that
+// cannot be loaded.
+bool isPlainFigureName(const QString &fileName);
+
+// The picture at a Windows-style path, through the drive map of the working folder; a null image when it
+// cannot be loaded.
+QImage loadPicture(const core::AppState &state, const QString &windowsPath);
+
+// True when the picture at the Windows-style path can be loaded.
+bool FC_CHECK_PICTURE_PATH(const core::AppState &state, const QString &pFile);
+
+// The first drive C..Z whose figure folder holds a loadable `pFile`: the letter followed by
+// PictureFolderTail; "" when none does (or the name is not a plain file name).
+QString FC_GET_PICTURE_PATH(const core::AppState &state, const QString &pFile);
+
+// Searches the figure folder while none is known yet; true when PictureFolder is known afterwards.
+bool ensurePictureFolder(core::AppState &state, const QString &fileName);
+
+// True when figures are shown: NoFigures, read as a number, is 0.
+bool figuresWanted(const core::AppState &state);
+
+} // namespace drill

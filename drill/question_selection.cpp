@@ -1,0 +1,89 @@
+#include "drill/question_selection.h"
+
+#include "core/genre_table.h"
+#include "drill/text_values.h"
+#include "platform/random_source.h"
+
+#include <QSet>
+
+namespace drill {
+
+RunOrder runOrder(const core::AppState &state) {
+    if (state.StartMode == 1) return RunOrder::FromStartNumber;
+    return state.Settings[core::SelectMode] == QLatin1String("0") ? RunOrder::ByGenre : RunOrder::ByExamination;
+}
+
+const core::QuestionRecord &questionAt(const core::AppState &state, std::int64_t index) {
+    static const core::QuestionRecord empty;
+    if (index < 1 || index > state.QuestionCount || index >= static_cast<std::int64_t>(state.QuestionBank.size()))
+        return empty;
+    return state.QuestionBank[static_cast<size_t>(index)];
+}
+
+std::int64_t examinationTarget(const QString &examIndex) {
+    const auto index = static_cast<std::int64_t>(leadingNumber(examIndex));
+    return static_cast<std::int64_t>(leadingNumber(QStringLiteral("4") + QString::number(index + 2)));
+}
+
+std::vector<std::int64_t> drawCandidates(const core::AppState &state, const RunState &run,
+                                         std::int64_t shownPositions) {
+    QSet<QString> selectedCodes;
+    const auto &genres = core::GenreTable();
+    for (int g = 1; g <= core::kGenreCount; ++g)
+        if (state.GenreSelection[g] == QLatin1String("1")) selectedCodes.insert(genres[g].code);
+
+    QSet<QString> excluded;
+    if (state.Settings[core::ExcludeCorrect] == QLatin1String("1")) {
+        for (std::int64_t h = 1; h <= state.HistoryCount; ++h) {
+            const auto &record = state.QuestionHistory[static_cast<size_t>(h)];
+            if (record.countsAsCorrect()) excluded.insert(record.QuestionId);
+        }
+    }
+    const std::int64_t shown = std::min<std::int64_t>(shownPositions, kMaxRunLength);
+    for (std::int64_t p = 1; p <= shown; ++p)
+        excluded.insert(questionAt(state, run.QuestionIndex[static_cast<size_t>(p)]).MONDAI_ID);
+
+    std::vector<std::int64_t> candidates;
+    for (std::int64_t q = 1; q <= state.QuestionCount; ++q) {
+        const auto &question = questionAt(state, q);
+        if (selectedCodes.contains(question.GENRE) && !excluded.contains(question.MONDAI_ID))
+            candidates.push_back(q);
+    }
+    return candidates;
+}
+
+std::int64_t FC_MondaiGet(const core::AppState &state, RunState &run) {
+    if (state.Settings[core::SelectMode] != QLatin1String("0")) {
+        if (run.YearCursor != 0) return ++run.YearCursor;
+        const std::int64_t target = examinationTarget(state.Settings[core::ExamIndex]);
+        for (std::int64_t q = 1; q <= state.QuestionCount; ++q) {
+            if (static_cast<std::int64_t>(leadingNumber(questionAt(state, q).MONDAI_ID.left(2))) >= target) {
+                run.YearCursor = q;
+                break;
+            }
+        }
+        return run.YearCursor;
+    }
+
+    // Drawing among the qualifying questions gives the distribution of drawing from the whole bank until
+    // one qualifies, and cannot hang when none does.
+    const auto candidates = drawCandidates(state, run, run.Position - 1);
+    if (candidates.empty()) return 0;
+    const auto pick = platform::uniformIndex(platform::randomSource(), static_cast<std::int64_t>(candidates.size()));
+    return candidates[static_cast<size_t>(pick)];
+}
+
+std::int64_t chooseQuestion(core::AppState &state, RunState &run, bool firstOfRun) {
+    std::int64_t index = 0;
+    if (state.StartMode == 1) {
+        if (!firstOfRun) state.StartNumber = state.StartNumber == state.QuestionCount ? 1 : state.StartNumber + 1;
+        index = state.StartNumber;
+    } else {
+        index = FC_MondaiGet(state, run);
+    }
+    if (index < 1 || index > state.QuestionCount) index = 0;
+    if (run.Position >= 1 && run.Position <= kMaxRunLength) run.QuestionIndex[static_cast<size_t>(run.Position)] = index;
+    return index;
+}
+
+} // namespace drill

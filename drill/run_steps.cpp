@@ -1,0 +1,98 @@
+#include "drill/run_steps.h"
+
+#include "core/history_file.h"
+#include "drill/history_block.h"
+#include "drill/judging.h"
+#include "drill/text_values.h"
+
+#include <algorithm>
+
+namespace drill {
+
+std::int64_t openRun(core::AppState &state, RunState &run) {
+    run = RunState{};
+    run.Position = 1;
+    if (state.RunLength < 1 || state.RunLength > kMaxRunLength) state.RunLength = kMaxRunLength;
+    --state.RemainingCount;
+    state.RunCorrectCount = 0;
+    state.RunWrongCount = 0;
+    return chooseQuestion(state, run, true);
+}
+
+QString noQuestionMessage(RunOrder order) {
+    switch (order) {
+    case RunOrder::ByGenre:
+        return QStringLiteral("選択したジャンルには出題できる問題がありません。\n"
+                              "オプション画面で出題するジャンルを選び直してください。");
+    case RunOrder::ByExamination:
+        return QStringLiteral("選択した回以降の問題がこの問題集にはありません。\n"
+                              "オプション画面で出題する回を選び直してください。");
+    case RunOrder::FromStartNumber:
+        break;
+    }
+    return QStringLiteral("開始問題の番号がこの問題集の範囲外です。");
+}
+
+NextQuestion nextQuestion(core::AppState &state, RunState &run) {
+    NextQuestion next;
+    next.newBlock = run.Position == 0;
+    if (run.Position >= kMaxRunLength) run.Position = 0; // never past the arrays, whatever happened before
+    ++run.Position;
+    --state.RemainingCount;
+    next.index = chooseQuestion(state, run, false);
+    return next;
+}
+
+VerdictOutcome applyVerdict(core::AppState &state, RunState &run, const HiddenFields &fields) {
+    VerdictOutcome outcome;
+    const std::int64_t position = std::clamp<std::int64_t>(run.Position, 1, kMaxRunLength);
+    const auto p = static_cast<size_t>(position);
+
+    outcome.correct = judge(fields);
+    if (outcome.correct) {
+        ++state.RunCorrectCount;
+        run.Results[p] = 1;
+    } else {
+        ++state.RunWrongCount;
+        run.Results[p] = 0;
+    }
+    for (int i = 1; i <= kChoiceCount; ++i)
+        run.Marks[p][static_cast<size_t>(i)] = static_cast<int>(leadingNumber(fields.txtKaito[static_cast<size_t>(i - 1)]));
+
+    const RunOrder order = runOrder(state);
+    const bool blockEnd = position == state.RunLength;
+    if (blockEnd) {
+        appendHistoryBlock(state, run, position);
+        outcome.historyWritten = true;
+        if (order == RunOrder::ByGenre) {
+            outcome.showJudgment = true;
+            outcome.runOver = true;
+        } else {
+            run.Position = 0;
+        }
+    }
+
+    if (!outcome.runOver) {
+        bool earlyEnd = false;
+        if (order == RunOrder::ByExamination) {
+            earlyEnd = run.YearCursor == state.QuestionCount;
+        } else if (order == RunOrder::ByGenre) {
+            earlyEnd = (state.Settings[core::ExcludeCorrect] == QLatin1String("1") && state.RemainingCount == 0)
+                       || drawCandidates(state, run, position).empty();
+        }
+        if (earlyEnd) {
+            outcome.showJudgment = true;
+            outcome.runOver = true;
+            // A block that was just completed already holds these answers.
+            if (!blockEnd) {
+                appendHistoryBlock(state, run, position);
+                outcome.historyWritten = true;
+            }
+        }
+    }
+
+    if (outcome.historyWritten) outcome.saveFailures = core::SaveAll(state);
+    return outcome;
+}
+
+} // namespace drill

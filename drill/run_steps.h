@@ -1,0 +1,44 @@
+#pragma once
+// A run from its opening to its end, as the question window's handlers drive it.
+#include "core/app_state.h"
+#include "drill/question_selection.h"
+#include "drill/question_text.h"
+#include "drill/run_state.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace drill {
+
+// Opening: a fresh RunState at position 1, RemainingCount lowered by one, the run's score zeroed and the
+// first question chosen. Returns its bank index, 0 when the run has no question to show.
+std::int64_t openRun(core::AppState &state, RunState &run);
+
+// Why a run could not open, for the message box.
+QString noQuestionMessage(RunOrder order);
+
+struct NextQuestion {
+    bool newBlock = false; // the run buttons start empty again
+    std::int64_t index = 0;
+};
+
+// "次問へ": advances Position (starting a new block after a completed one), lowers RemainingCount and
+// chooses the question.
+NextQuestion nextQuestion(core::AppState &state, RunState &run);
+
+struct VerdictOutcome {
+    bool correct = false;
+    bool showJudgment = false;  // the judgment banner closes the run
+    bool runOver = false;       // only review and leaving remain
+    bool historyWritten = false;
+    QStringList saveFailures;   // files that could not be saved after the block was appended
+};
+
+// Judges the question at run.Position (at least one choice must be marked), records the verdict, and
+// applies the end rules. A verdict closes a run at most once: one block, one banner. Every block
+// appended is saved at once together with the settings.
+VerdictOutcome applyVerdict(core::AppState &state, RunState &run, const HiddenFields &fields);
+
+} // namespace drill
