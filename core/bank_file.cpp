@@ -37,9 +37,9 @@ std::optional<QString> DecodeLine(QByteArrayView line) {
     const char *const end = p + line.size();
     if (p == end) return std::nullopt;
 
-    // Each number is at least one digit and a space, and yields at most two bytes.
-    QByteArray bytes(line.size() + 1, Qt::Uninitialized);
-    char *out = bytes.data();
+    // Each number is at least one digit and a space, and yields one character.
+    QString text(line.size() / 2 + 1, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
     while (true) {
         // One number: optional "-", then digits, ended by a single space or the end of the line.
         const bool negative = *p == '-';
@@ -56,23 +56,16 @@ std::optional<QString> DecodeLine(QByteArrayView line) {
             if (value > 32768) return std::nullopt;
             value = (65536 - value) & 0xFFFF; // "-0" is 0
         }
-        if (value < 256) {
-            if (platform::isCp932LeadByte(static_cast<unsigned char>(value))) return std::nullopt;
-            *out++ = static_cast<char>(value);
-        } else {
-            const auto lead = static_cast<unsigned char>(value >> 8);
-            const auto trail = static_cast<unsigned char>(value & 0xFF);
-            if (!platform::isCp932LeadByte(lead) || !platform::isCp932TrailByte(trail)) return std::nullopt;
-            *out++ = static_cast<char>(lead);
-            *out++ = static_cast<char>(trail);
-        }
+        const char16_t c = platform::cp932Character(static_cast<std::uint16_t>(value));
+        if (c == platform::kNoCharacter) return std::nullopt;
+        *out++ = c;
         if (p == end) break;
         if (*p != ' ') return std::nullopt;
         ++p;
         if (p == end) break; // one space after the last number is allowed
     }
-    bytes.truncate(out - bytes.data());
-    return platform::decodeCp932(bytes);
+    text.truncate(out - reinterpret_cast<char16_t *>(text.data()));
+    return text;
 }
 
 std::optional<QByteArray> EncodeLine(QStringView text) {

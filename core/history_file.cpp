@@ -10,26 +10,39 @@
 namespace core {
 namespace {
 
-// Reads a text file line by line until fn returns false; false when the file cannot be read or a line
-// is not valid code page 932.
+// Calls fn for each line of a text (CR LF or LF) until it returns false; false then.
+template <typename View, typename Fn>
+bool forEachLine(View all, typename View::value_type newline, Fn &&fn) {
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = all.indexOf(newline, start);
+        if (end < 0) end = all.size();
+        qsizetype lineEnd = end;
+        if (lineEnd > start && all.at(lineEnd - 1) == '\r') --lineEnd;
+        if (!fn(all.sliced(start, lineEnd - start))) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// Reads a text file line by line until fn returns false; false when the file cannot be read or a line is
+// not valid code page 932 (the lines before it have been read). The whole file is decoded at once where it
+// can be: CR and LF never occur inside a double-byte character, so splitting after decoding gives the
+// same lines.
 template <typename Fn>
 bool readLines(const QString &path, Fn &&fn) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray image = file.readAll();
     if (file.error() != QFileDevice::NoError) return false;
-    qsizetype start = 0;
-    while (start < image.size()) {
-        qsizetype end = image.indexOf('\n', start);
-        if (end < 0) end = image.size();
-        qsizetype lineEnd = end;
-        if (lineEnd > start && image.at(lineEnd - 1) == '\r') --lineEnd;
-        auto text = platform::decodeCp932(QByteArrayView(image).sliced(start, lineEnd - start));
-        if (!text) return false;
-        if (!fn(std::move(*text))) return false;
-        start = end + 1;
+    if (const auto text = platform::decodeCp932(image)) {
+        return forEachLine(QStringView(*text), u'\n', [&](QStringView line) { return fn(line.toString()); });
     }
-    return true;
+    forEachLine(QByteArrayView(image), '\n', [&](QByteArrayView line) {
+        auto text = platform::decodeCp932(line);
+        return text && fn(std::move(*text));
+    });
+    return false;
 }
 
 // Fills slots 1.. of an array; a line beyond the last slot is an error that ends the reading.

@@ -3,7 +3,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -28,6 +30,54 @@ std::optional<QString> decodeCp932(QByteArrayView bytes) {
         return std::nullopt;
     }
     return text;
+}
+
+namespace {
+
+struct CharacterTable {
+    std::array<char16_t, 65536> characters;
+};
+
+CharacterTable buildCharacterTable() {
+    CharacterTable table;
+    table.characters.fill(kNoCharacter);
+    // Single bytes one by one: the converter swaps some control codes (0x1A, 0x1C, 0x7F), so a SUB in its
+    // output does not by itself mean "no character".
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        if (isCp932LeadByte(static_cast<unsigned char>(b))) continue;
+        const auto text = decodeCp932(QByteArrayView(&byte, 1));
+        if (text && text->size() == 1) table.characters[b] = text->at(0).unicode();
+    }
+    // A row of double-byte codes at a time. An unmappable pair comes back as one U+FFFD or U+001A, which no
+    // double-byte character maps to.
+    QStringDecoder decoder(kCodecName, kStateless);
+    const auto isCharacter = [](char16_t c) { return c != 0xFFFD && c != 0x001A && !QChar::isSurrogate(c); };
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!isCp932LeadByte(static_cast<unsigned char>(lead))) continue;
+        QByteArray row;
+        std::vector<std::uint16_t> codes;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (!isCp932TrailByte(static_cast<unsigned char>(trail))) continue;
+            row.append(static_cast<char>(lead)).append(static_cast<char>(trail));
+            codes.push_back(static_cast<std::uint16_t>(lead << 8 | trail));
+        }
+        const QString chars = decoder.decode(row);
+        // Every well-formed pair gives exactly one character or one substitute; anything else is not trusted.
+        if (chars.size() != static_cast<qsizetype>(codes.size())) continue;
+        for (size_t i = 0; i < codes.size(); ++i) {
+            const char16_t c = chars[static_cast<qsizetype>(i)].unicode();
+            if (isCharacter(c)) table.characters[codes[i]] = c;
+        }
+    }
+    return table;
+}
+
+} // namespace
+
+char16_t cp932Character(std::uint16_t code) {
+    static const CharacterTable table = buildCharacterTable();
+    return table.characters[code];
 }
 
 std::optional<QByteArray> encodeCp932(QStringView text) {

@@ -2,6 +2,7 @@
 // Exact code page 932 (Windows Shift_JIS with the NEC and IBM extensions) through Qt's ICU backend.
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace platform {
@@ -11,6 +12,12 @@ std::optional<QString> decodeCp932(QByteArrayView bytes);
 
 // Encodes text to CP932; nullopt when a character has no CP932 form.
 std::optional<QByteArray> encodeCp932(QStringView text);
+
+// The character of one code (a single byte 0..255, or lead byte * 256 + trail byte), or U+FFFF when the code
+// names no character. The table behind it is read from the same ICU converter once, because decoding
+// character by character through the converter is several times slower.
+char16_t cp932Character(std::uint16_t code);
+inline constexpr char16_t kNoCharacter = 0xFFFF;
 
 // True for the first byte of a double-byte character.
 constexpr bool isCp932LeadByte(unsigned char b) {

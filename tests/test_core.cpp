@@ -61,6 +61,7 @@ class TestCore : public QObject {
 private slots:
     void decodeLine_data();
     void decodeLine();
+    void characterTableAgreesWithConverter();
     void encodeLineRoundTrip_data();
     void encodeLineRoundTrip();
     void nint_data();
@@ -122,6 +123,31 @@ void TestCore::decodeLine() {
     const auto decoded = core::DecodeLine(line);
     QCOMPARE(decoded.has_value(), ok);
     if (ok) QCOMPARE(*decoded, text);
+}
+
+void TestCore::characterTableAgreesWithConverter() {
+    int characters = 0;
+    for (int code = 0; code < 65536; ++code) {
+        QByteArray bytes;
+        if (code < 256) {
+            bytes.append(static_cast<char>(code));
+        } else {
+            bytes.append(static_cast<char>(code >> 8)).append(static_cast<char>(code & 0xFF));
+            if (!platform::isCp932LeadByte(code >> 8) || !platform::isCp932TrailByte(code & 0xFF)) {
+                QCOMPARE(platform::cp932Character(code), platform::kNoCharacter);
+                continue;
+            }
+        }
+        const auto converted = platform::decodeCp932(bytes);
+        const char16_t fromTable = platform::cp932Character(static_cast<std::uint16_t>(code));
+        if (!converted || converted->size() != 1) {
+            QVERIFY2(fromTable == platform::kNoCharacter, qPrintable(QString::number(code, 16)));
+        } else {
+            QVERIFY2(fromTable == converted->at(0).unicode(), qPrintable(QString::number(code, 16)));
+            ++characters;
+        }
+    }
+    QVERIFY(characters > 7000); // JIS X 0208 and the NEC and IBM extensions
 }
 
 void TestCore::encodeLineRoundTrip_data() {
