@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
+#include "drill/frm_mondai.h"
 #include "menu/frm_version.h"
 #include "menu/menu_refresh.h"
 #include "platform/desktop_browser.h"
@@ -82,7 +83,7 @@ void FrmMenu::cmdStart_Click() {
     storePosition();
     state_.RunLength = core::kStandardRunLength;
     state_.StartMode = 0;
-    // The question window arrives with the drill.
+    drill::openQuestionWindow(state_, this);
 }
 
 void FrmMenu::cmdVer_Click() {

@@ -1,0 +1,52 @@
+#include "drill/frm_hantei.h"
+
+#include "art.h"
+#include "core/app_state.h"
+#include "core/mod_kyotu.h"
+#include "drill/judging.h"
+#include "platform/random_source.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace drill {
+
+FrmHantei::FrmHantei(const core::AppState &state, QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmHantei"));
+    setWindowTitle(kJudgmentCaption);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    platform::setFixedClientSizeTwips(*this, kJudgmentClientWidthTwips, kJudgmentClientHeightTwips);
+
+    const int pick = static_cast<int>(platform::uniformIndex(platform::randomSource(), 4));
+    shown_ = bannerElement(judgmentBand(state.RunCorrectCount, state.RunWrongCount), pick);
+
+    for (int element = 0; element < kBannerCount; ++element) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QStringLiteral("imgHantei_%1").arg(element));
+        label->setGeometry(0, 0, width(), height());
+        // A click anywhere belongs to the window, which closes on it.
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setVisible(element == shown_);
+        imgHantei[static_cast<size_t>(element)] = label;
+    }
+    imgHantei[static_cast<size_t>(shown_)]->setPixmap(art::banner(shown_, devicePixelRatioF()));
+
+    const QSize outer = platform::outerSizeTwips(*this);
+    const QPointF topLeft = core::centredTopLeft(state, outer.width(), outer.height());
+    platform::moveToTwips(*this, platform::nint(topLeft.y()), platform::nint(topLeft.x()));
+}
+
+void FrmHantei::mouseReleaseEvent(QMouseEvent *event) {
+    if (rect().contains(event->position().toPoint())) accept();
+    QDialog::mouseReleaseEvent(event);
+}
+
+void FrmHantei::keyPressEvent(QKeyEvent *event) {
+    // The banner has no keyboard commands; it closes by a click or its close box.
+    event->ignore();
+}
+
+} // namespace drill

@@ -1,0 +1,343 @@
+#include "drill/frm_mondai.h"
+#include "ui_frm_mondai.h"
+
+#include "art.h"
+#include "core/app_state.h"
+#include "core/history_file.h"
+#include "core/mod_kyotu.h"
+#include "drill/figure_search.h"
+#include "drill/frm_hantei.h"
+#include "drill/frm_picture.h"
+#include "drill/history_block.h"
+#include "drill/judging.h"
+#include "drill/run_steps.h"
+#include "platform/desktop_browser.h"
+#include "platform/message_box.h"
+#include "platform/window_geometry.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace drill {
+namespace {
+
+const QColor kFormColour(128, 255, 128);
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+const QString kCircle = QStringLiteral("○");
+const QString kCross = QStringLiteral("×");
+
+QFont formFont(const QString &family, double points, bool bold = false) {
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+FrmMondai::FrmMondai(core::AppState &state, QWidget *menu)
+    : QWidget(nullptr), state_(state), menu_(menu), ui(new Ui::FrmMondai) {
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setUpControls();
+
+    setWindowTitle(state_.TitleText);
+    platform::setFixedClientSizeTwips(*this, core::kMainClientWidth, core::kMainClientHeight);
+    platform::moveToTwips(*this, state_.WindowTop, state_.WindowLeft);
+
+    firstIndex_ = openRun(state_, run_);
+    ui->lblScore->clear();
+    SF_GamenSyokika();
+    if (firstIndex_ != 0) {
+        SF_MondaiHyoji(firstIndex_);
+        SF_SeisekiHyoji(firstIndex_);
+    }
+    ui->cmdMenu->setFocus();
+}
+
+FrmMondai::~FrmMondai() { delete ui; }
+
+void FrmMondai::setUpControls() {
+    QPalette form = palette();
+    form.setColor(QPalette::Window, kFormColour);
+    setPalette(form);
+    setAutoFillBackground(true);
+
+    for (int i = 0; i < kChoiceCount; ++i) {
+        cmdSelect[static_cast<size_t>(i)] = findChild<QPushButton *>(QStringLiteral("cmdSelect_%1").arg(i));
+        connect(cmdSelect[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdSelect_Click(i); });
+    }
+    for (int i = 0; i < kMaxRunLength; ++i) {
+        cmdRireki[static_cast<size_t>(i)] = findChild<QPushButton *>(QStringLiteral("cmdRireki_%1").arg(i));
+        connect(cmdRireki[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdRireki_Click(i); });
+    }
+
+    const QFont text = formFont(kGothic, 12);
+    ui->txtMONDAI->setFont(text);
+    ui->txtKAISETSU->setFont(text);
+    for (auto *field : {ui->txtMONDAI, ui->txtKAISETSU}) {
+        field->setUndoRedoEnabled(false);
+        field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        field->setFocusPolicy(Qt::StrongFocus);
+        field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        field->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    // Captions sit at the top of their labels, clear of the fields below them.
+    ui->Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ui->Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ui->lblKakoSeiseki->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    for (int i = 0; i < 5; ++i) cmdSelect[static_cast<size_t>(i)]->setFont(formFont(kGothic, 11.25, true));
+    cmdSelect[5]->setFont(formFont(kGothic, 9.75));
+    for (auto *button : cmdRireki) button->setFont(formFont(kGothic, 11.25, true));
+    ui->lblScore->setFont(formFont(kGothic, 14.25));
+    ui->Label1->setFont(formFont(kPGothic, 12, true));
+    ui->Label2->setFont(formFont(kPGothic, 12, true));
+    const QFont buttons = formFont(kPGothic, 9.75);
+    for (auto *button : {ui->cmdHantei, ui->cmdNext, ui->cmdBack, ui->cmdKgazo, ui->cmdHelp, ui->cmdMenu})
+        button->setFont(buttons);
+    ui->Frame1->setFont(buttons);
+    // The caption sits on the frame's top edge, leaving the small frame room for its label.
+    ui->Frame1->setStyleSheet(QStringLiteral(
+        "QGroupBox#Frame1 { border: 1px solid #6a8f6a; margin-top: 7px; }"
+        "QGroupBox#Frame1::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0 2px; }"));
+    ui->lblKakoSeiseki->setFont(text);
+
+    QPalette score = ui->lblScore->palette();
+    score.setColor(QPalette::Window, Qt::black);
+    score.setColor(QPalette::WindowText, Qt::white);
+    ui->lblScore->setPalette(score);
+    ui->lblScore->setTextFormat(Qt::PlainText);
+    ui->lblKakoSeiseki->setTextFormat(Qt::PlainText);
+
+    const qreal dpr = devicePixelRatioF();
+    ui->imgHantei->setPixmap(art::verdictBoard(dpr));
+    ui->imgHantei0->setPixmap(art::verdictCross(dpr));
+    ui->imgHantei1->setPixmap(art::verdictCircle(dpr));
+    ui->imgMgazo->installEventFilter(this);
+    ui->cmdHantei->installEventFilter(this);
+
+    connect(ui->cmdHantei, &QPushButton::clicked, this, &FrmMondai::cmdHantei_Click);
+    connect(ui->cmdNext, &QPushButton::clicked, this, &FrmMondai::cmdNext_Click);
+    connect(ui->cmdBack, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->cmdMenu, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->cmdHelp, &QPushButton::clicked, this, &FrmMondai::cmdHelp_Click);
+    connect(ui->cmdKgazo, &QPushButton::clicked, this, &FrmMondai::cmdKgazo_Click);
+}
+
+QString FrmMondai::noQuestionText() const { return noQuestionMessage(runOrder(state_)); }
+
+QPushButton *FrmMondai::button(const char *name) const { return findChild<QPushButton *>(QLatin1String(name)); }
+QLabel *FrmMondai::label(const char *name) const { return findChild<QLabel *>(QLatin1String(name)); }
+QPlainTextEdit *FrmMondai::textField(const char *name) const { return findChild<QPlainTextEdit *>(QLatin1String(name)); }
+
+void FrmMondai::setAnswerState(AnswerState state) {
+    answerState_ = state;
+    ui->cmdHantei->setVisible(state == AnswerState::Answering);
+    ui->cmdNext->setVisible(state == AnswerState::Judged);
+    ui->cmdBack->setVisible(state == AnswerState::RunOver);
+}
+
+void FrmMondai::showVerdictPicture(int which) {
+    ui->imgHantei->setVisible(which < 0);
+    ui->imgHantei0->setVisible(which == 0);
+    ui->imgHantei1->setVisible(which == 1);
+}
+
+void FrmMondai::SF_GamenSyokika() {
+    clearHiddenFields(fields_);
+    for (int i = 0; i < kChoiceCount; ++i) cmdSelect[static_cast<size_t>(i)]->setText(choiceCaption(i, false));
+    setAnswerState(AnswerState::Answering);
+    showVerdictPicture(-1);
+    ui->txtMONDAI->clear();
+    ui->txtKAISETSU->clear();
+}
+
+void FrmMondai::SF_MondaiHyoji(std::int64_t pMondaiIndex) {
+    const QString text = loadQuestionFields(fields_, pMondaiIndex, questionAt(state_, pMondaiIndex));
+    ui->txtMONDAI->setPlainText(withLineFeeds(text));
+    ui->cmdKgazo->setEnabled(false);
+    showThumbnail();
+}
+
+void FrmMondai::clearThumbnail(bool enabled) {
+    ui->imgMgazo->clear();
+    ui->imgMgazo->setEnabled(enabled);
+    ui->imgMgazo->setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void FrmMondai::showThumbnail() {
+    const QString &name = fields_.txtM_GAZO_FILE_NAME;
+    if (!figuresWanted(state_) || name.isEmpty() || !isPlainFigureName(name)
+        || !ensurePictureFolder(state_, name)) {
+        clearThumbnail(false);
+        return;
+    }
+    const QImage figure = loadPicture(state_, state_.PictureFolder + name);
+    if (figure.isNull()) {
+        // Not the previous question's figure: an empty thumbnail, whose viewer tells what is missing.
+        clearThumbnail(true);
+        return;
+    }
+    const qreal dpr = devicePixelRatioF();
+    QPixmap thumbnail = QPixmap::fromImage(
+        figure.scaled(ui->imgMgazo->size() * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    thumbnail.setDevicePixelRatio(dpr);
+    ui->imgMgazo->setPixmap(thumbnail);
+    ui->imgMgazo->setEnabled(true);
+    ui->imgMgazo->setCursor(Qt::PointingHandCursor);
+}
+
+void FrmMondai::SF_SeisekiHyoji(std::int64_t pMondaiIndex) {
+    ui->lblKakoSeiseki->setText(pastResultsText(state_, pMondaiIndex));
+}
+
+void FrmMondai::cmdSelect_Click(int index) {
+    if (answerState_ != AnswerState::Answering) return;
+    cmdSelect[static_cast<size_t>(index)]->setText(toggleMark(fields_, index));
+}
+
+void FrmMondai::cmdHantei_Click() {
+    if (answerState_ != AnswerState::Answering) return;
+    if (!anyMarked(fields_)) {
+        platform::messageBoxes().ok(this, platform::kMessageTitle, kChooseAnswerMessage);
+        return;
+    }
+    const std::int64_t position = run_.Position;
+    const VerdictOutcome outcome = applyVerdict(state_, run_, fields_);
+
+    showVerdictPicture(outcome.correct ? 1 : 0);
+    if (position >= 1 && position <= kMaxRunLength)
+        cmdRireki[static_cast<size_t>(position - 1)]->setText(outcome.correct ? kCircle : kCross);
+    ui->lblScore->setText(scoreText(state_.RunCorrectCount, state_.RunWrongCount));
+    ui->txtKAISETSU->setPlainText(withLineFeeds(fields_.txtKAISETSU_HIDDEN));
+
+    const QString &figure = fields_.txtK_GAZO_FILE_NAME;
+    ui->cmdKgazo->setEnabled(figuresWanted(state_) && !figure.isEmpty() && isPlainFigureName(figure)
+                             && ensurePictureFolder(state_, figure));
+
+    setAnswerState(outcome.runOver ? AnswerState::RunOver : AnswerState::Judged);
+    if (outcome.showJudgment) {
+        FrmHantei banner(state_, this);
+        banner.exec();
+    }
+    if (!outcome.saveFailures.isEmpty())
+        platform::messageBoxes().ok(this, platform::kMessageTitle, core::saveFailureMessage(outcome.saveFailures));
+}
+
+void FrmMondai::cmdHantei_KeyPress(int keyAscii) {
+    if (keyAscii != 1) return;
+    platform::messageBoxes().ok(this, platform::kMessageTitle, correctAnswerMessage(fields_));
+}
+
+void FrmMondai::cmdNext_Click() {
+    if (answerState_ != AnswerState::Judged) return;
+    const NextQuestion next = nextQuestion(state_, run_);
+    if (next.newBlock)
+        for (auto *button : cmdRireki) button->setText(QString());
+    SF_GamenSyokika();
+    SF_MondaiHyoji(next.index);
+    SF_SeisekiHyoji(next.index);
+}
+
+void FrmMondai::cmdRireki_Click(int index) {
+    if (answerState_ == AnswerState::Answering || cmdRireki[static_cast<size_t>(index)]->text().isEmpty()) return;
+    const auto p = static_cast<size_t>(index + 1);
+    const std::int64_t question = run_.QuestionIndex[p];
+    SF_MondaiHyoji(question);
+    SF_SeisekiHyoji(question);
+    ui->txtKAISETSU->setPlainText(withLineFeeds(fields_.txtKAISETSU_HIDDEN));
+    for (int n = 1; n <= kChoiceCount; ++n)
+        cmdSelect[static_cast<size_t>(n - 1)]->setText(choiceCaption(n - 1, run_.Marks[p][static_cast<size_t>(n)] == 1));
+    showVerdictPicture(run_.Results[p] == 1 ? 1 : 0);
+}
+
+void FrmMondai::cmdHelp_Click() {
+    if (!core::OpenHelp(platform::browserLauncher()))
+        platform::messageBoxes().ok(this, platform::kMessageTitle,
+                                    QStringLiteral("ヘルプを表示できませんでした。\nブラウザーで次のファイルを開いてください。\n")
+                                        + core::helpPagePath());
+}
+
+void FrmMondai::storePosition() {
+    const QPoint topLeft = platform::topLeftTwips(*this);
+    core::storeWindowPosition(state_, topLeft.y(), topLeft.x());
+}
+
+void FrmMondai::openFigureViewer(const QString &fileName, const QString &caption) {
+    storePosition();
+    state_.PictureFileName = fileName;
+    state_.PictureCaption = caption;
+    showFigureViewer(state_);
+}
+
+void FrmMondai::imgMgazo_Click() {
+    if (!ui->imgMgazo->isEnabled()) return;
+    openFigureViewer(fields_.txtM_GAZO_FILE_NAME, QStringLiteral("図"));
+}
+
+void FrmMondai::cmdKgazo_Click() {
+    openFigureViewer(fields_.txtK_GAZO_FILE_NAME, QStringLiteral("画像解説"));
+}
+
+void FrmMondai::backToMenu() {
+    storePosition();
+    if (!menu_) return;
+    platform::moveToTwips(*menu_, state_.WindowTop, state_.WindowLeft);
+    menu_->show();
+    menu_->raise();
+    menu_->activateWindow();
+}
+
+void FrmMondai::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (hasQuestion()) return;
+    // Opened without openQuestionWindow on a run that has nothing to ask.
+    QTimer::singleShot(0, this, [this] {
+        platform::messageBoxes().ok(this, platform::kMessageTitle, noQuestionText());
+        close();
+    });
+}
+
+void FrmMondai::closeEvent(QCloseEvent *event) {
+    backToMenu();
+    event->accept();
+}
+
+bool FrmMondai::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ui->cmdHantei && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool ctrlA = (key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier))
+                           || key->text() == QString(QChar(1));
+        if (ctrlA) {
+            cmdHantei_KeyPress(1);
+            return true;
+        }
+    }
+    if (watched == ui->imgMgazo && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && ui->imgMgazo->rect().contains(mouse->position().toPoint())) {
+            imgMgazo_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+FrmMondai *openQuestionWindow(core::AppState &state, QWidget *menu) {
+    const std::int64_t remaining = state.RemainingCount;
+    auto *window = new FrmMondai(state, menu);
+    if (!window->hasQuestion()) {
+        state.RemainingCount = remaining;
+        platform::messageBoxes().ok(menu, platform::kMessageTitle, window->noQuestionText());
+        delete window;
+        return nullptr;
+    }
+    window->show();
+    if (menu) menu->hide();
+    return window;
+}
+
+} // namespace drill

@@ -1,0 +1,91 @@
+#pragma once
+// FrmMondai: the question window, where a run is answered, judged and reviewed.
+#include "drill/question_text.h"
+#include "drill/run_state.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace core { struct AppState; }
+namespace Ui { class FrmMondai; }
+
+namespace drill {
+
+// Which of the three buttons in one place is showing.
+enum class AnswerState {
+    Answering, // "判定": choices react
+    Judged,    // "次問へ": the run goes on
+    RunOver    // "戻る": only review and leaving remain
+};
+
+class FrmMondai : public QWidget {
+    Q_OBJECT
+public:
+    // Opens a run (RunLength and StartMode are set by the opener). menu is the window to return to.
+    explicit FrmMondai(core::AppState &state, QWidget *menu = nullptr);
+    ~FrmMondai() override;
+
+    // False when the run found no question to open on; noQuestionText() says why.
+    bool hasQuestion() const { return firstIndex_ != 0; }
+    QString noQuestionText() const;
+
+    const RunState &runState() const { return run_; }
+    const HiddenFields &hiddenFields() const { return fields_; }
+    AnswerState answerState() const { return answerState_; }
+
+    std::array<QPushButton *, kChoiceCount> cmdSelect{};
+    std::array<QPushButton *, kMaxRunLength> cmdRireki{};
+
+    QPushButton *button(const char *name) const;
+    QLabel *label(const char *name) const;
+    QPlainTextEdit *textField(const char *name) const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setUpControls();
+
+    void SF_GamenSyokika();
+    void SF_MondaiHyoji(std::int64_t pMondaiIndex);
+    void SF_SeisekiHyoji(std::int64_t pMondaiIndex);
+    void showThumbnail();
+    void clearThumbnail(bool enabled);
+    void showVerdictPicture(int which); // -1 board, 0 cross, 1 circle
+    void setAnswerState(AnswerState state);
+
+    void cmdSelect_Click(int index);
+    void cmdHantei_Click();
+    void cmdHantei_KeyPress(int keyAscii);
+    void cmdNext_Click();
+    void cmdRireki_Click(int index);
+    void cmdHelp_Click();
+    void imgMgazo_Click();
+    void cmdKgazo_Click();
+    void backToMenu();
+    void storePosition();
+    void openFigureViewer(const QString &fileName, const QString &caption);
+
+    core::AppState &state_;
+    QPointer<QWidget> menu_;
+    Ui::FrmMondai *ui;
+    RunState run_;
+    HiddenFields fields_;
+    AnswerState answerState_ = AnswerState::Answering;
+    std::int64_t firstIndex_ = 0;
+};
+
+// Opens the question window in place of the menu: shows it and hides the menu. When the run has no
+// question to open on, says why and leaves the menu as it is; returns nullptr then.
+FrmMondai *openQuestionWindow(core::AppState &state, QWidget *menu);
+
+} // namespace drill
