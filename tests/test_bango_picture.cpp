@@ -1,0 +1,486 @@
+// The start-number dialog (FrmBango, Ctrl+Z on the menu's start button) and the figure viewer (FrmPicture).
+#include "core/app_state.h"
+#include "drill/frm_bango.h"
+#include "drill/frm_picture.h"
+#include "drill/start_number.h"
+#include "platform/japanese_ui.h"
+#include "platform/message_box.h"
+#include "platform/twips.h"
+#include "platform/window_geometry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <algorithm>
+
+using drill::StartNumberVerdict;
+using platform::MessageAnswer;
+using platform::MessageButtons;
+
+namespace {
+
+const QString kFigureFolder = QStringLiteral("C:\\Program Files\\Harwick\\Tessel\\zuhan\\");
+
+// A menu-sized window with the two buttons the key test needs.
+class StandInMenu : public QWidget {
+public:
+    QPushButton *cmdStart = new QPushButton(QStringLiteral("問題スタート"), this);
+    QPushButton *cmdGraph1 = new QPushButton(QStringLiteral("時系列成績グラフ"), this);
+    StandInMenu() {
+        cmdStart->setObjectName(QStringLiteral("cmdStart"));
+        cmdGraph1->setObjectName(QStringLiteral("cmdGraph1"));
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(cmdStart);
+        layout->addWidget(cmdGraph1);
+        platform::setFixedClientSizeTwips(*this, core::kMainClientWidth, core::kMainClientHeight);
+    }
+};
+
+// Notes the start-number dialog when it is shown and closes it again by its close box, so that
+// the modal loop of the key handler ends.
+class DialogWatcher : public QObject {
+public:
+    bool seenModal = false;
+    QString seenCount;
+    DialogWatcher() { qApp->installEventFilter(this); }
+    ~DialogWatcher() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *dialog = qobject_cast<drill::FrmBango *>(watched);
+        if (dialog && event->type() == QEvent::Show) {
+            seenModal = dialog->isModal();
+            seenCount = dialog->lblBango()->text();
+            QMetaObject::invokeMethod(dialog, &QWidget::close, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestBangoPicture : public QObject {
+    Q_OBJECT
+
+private:
+    platform::ScriptedMessageBoxes boxes;
+    QTemporaryDir root;
+    core::AppState state;
+
+    QString figureFile(const QString &name) const {
+        return root.filePath(QStringLiteral("drives/c/Program Files/Harwick/Tessel/zuhan/") + name);
+    }
+    void saveFigure(const QString &name, int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor(200, 220, 255));
+        QVERIFY(QDir().mkpath(QFileInfo(figureFile(name)).absolutePath()));
+        QVERIFY(image.save(figureFile(name), "JPG"));
+    }
+    void request(const QString &fileName, const QString &caption) {
+        state.PictureFileName = fileName;
+        state.PictureCaption = caption;
+        drill::showFigureViewer(state);
+        QCoreApplication::processEvents();
+    }
+    static qsizetype viewerWindows() {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.begin(), windows.end(),
+                             [](QWidget *w) { return qobject_cast<drill::FrmPicture *>(w) != nullptr; });
+    }
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+private slots:
+    void initTestCase() {
+        platform::installFontSubstitutions();
+        QVERIFY(root.isValid());
+        saveFigure(QStringLiteral("a.jpg"), 400, 300);
+        saveFigure(QStringLiteral("b.jpg"), 250, 180);
+        QFile notAPicture(figureFile(QStringLiteral("broken.jpg")));
+        QVERIFY(notAPicture.open(QIODevice::WriteOnly));
+        notAPicture.write("this is no JPEG");
+    }
+
+    void init() {
+        boxes.shown.clear();
+        boxes.answers.clear();
+        platform::setMessageBoxes(&boxes);
+        state = core::AppState();
+        state.WorkingFolder = root.path();
+        state.PictureFolder = kFigureFolder;
+        state.WindowTop = 1410;
+        state.WindowLeft = 1882;
+    }
+
+    void cleanup() {
+        if (drill::FrmPicture *viewer = drill::openFigureViewer()) viewer->close();
+        flushDeletes();
+        platform::setMessageBoxes(nullptr);
+    }
+
+    // ---- the typed start number ----
+
+    void startNumberTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<StartNumberVerdict>("verdict");
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<QString>("message");
+
+        const QString notANumber = drill::kNotANumberMessage;
+        const QString above = QStringLiteral("1234以内の数字を入力してください！！");
+        const QString whole = drill::kWholeFromOneMessage;
+        const auto valid = StartNumberVerdict::Valid;
+        const auto nan = StartNumberVerdict::NotANumber;
+        const auto tooBig = StartNumberVerdict::AboveCount;
+        const auto notWhole = StartNumberVerdict::NotWholeFromOne;
+
+        QTest::newRow("preset 1") << "1" << qint64(1234) << valid << qint64(1) << QString();
+        QTest::newRow("the last") << "1234" << qint64(1234) << valid << qint64(1234) << QString();
+        QTest::newRow("plus sign") << "+12" << qint64(1234) << valid << qint64(12) << QString();
+        QTest::newRow("leading zeros") << "0007" << qint64(1234) << valid << qint64(7) << QString();
+        QTest::newRow("whole with point") << "12." << qint64(1234) << valid << qint64(12) << QString();
+        QTest::newRow("zero fraction") << "12.000" << qint64(1234) << valid << qint64(12) << QString();
+        QTest::newRow("full-width digits") << "１２３" << qint64(1234) << valid << qint64(123) << QString();
+        QTest::newRow("full-width sign and point") << "＋１２．０" << qint64(1234) << valid << qint64(12) << QString();
+        QTest::newRow("half-width blanks") << "  15\t" << qint64(1234) << valid << qint64(15) << QString();
+        QTest::newRow("full-width blanks") << "　１５　" << qint64(1234) << valid << qint64(15) << QString();
+
+        QTest::newRow("letters") << "abc" << qint64(1234) << nan << qint64(0) << notANumber;
+        QTest::newRow("empty") << "" << qint64(1234) << nan << qint64(0) << notANumber;
+        QTest::newRow("blanks only") << " 　 " << qint64(1234) << nan << qint64(0) << notANumber;
+        QTest::newRow("sign only") << "-" << qint64(1234) << nan << qint64(0) << notANumber;
+        QTest::newRow("point only") << "." << qint64(1234) << nan << qint64(0) << notANumber;
+        QTest::newRow("blank inside") << "1 2" << qint64(1234) << nan << qint64(0) << notANumber;
+        QTest::newRow("two points") << "1.2.3" << qint64(1234) << nan << qint64(0) << notANumber;
+        QTest::newRow("digits then letters") << "12問" << qint64(1234) << nan << qint64(0) << notANumber;
+        QTest::newRow("kanji numeral") << "十二" << qint64(1234) << nan << qint64(0) << notANumber;
+
+        QTest::newRow("one above") << "1235" << qint64(1234) << tooBig << qint64(0) << above;
+        QTest::newRow("full-width above") << "２０００" << qint64(1234) << tooBig << qint64(0) << above;
+        QTest::newRow("fraction above") << "1234.5" << qint64(1234) << tooBig << qint64(0) << above;
+        QTest::newRow("longer than any integer") << QString(40, QLatin1Char('9')) << qint64(1234) << tooBig
+                                                 << qint64(0) << above;
+
+        QTest::newRow("zero") << "0" << qint64(1234) << notWhole << qint64(0) << whole;
+        QTest::newRow("minus zero") << "-0" << qint64(1234) << notWhole << qint64(0) << whole;
+        QTest::newRow("negative") << "-5" << qint64(1234) << notWhole << qint64(0) << whole;
+        QTest::newRow("full-width negative") << "－５" << qint64(1234) << notWhole << qint64(0) << whole;
+        QTest::newRow("very negative") << "-" + QString(40, QLatin1Char('9')) << qint64(1234) << notWhole
+                                       << qint64(0) << whole;
+        QTest::newRow("below 1") << "0.5" << qint64(1234) << notWhole << qint64(0) << whole;
+        QTest::newRow("fraction") << "2.5" << qint64(1234) << notWhole << qint64(0) << whole;
+        QTest::newRow("point then digits") << ".75" << qint64(1234) << notWhole << qint64(0) << whole;
+
+        QTest::newRow("empty bank") << "1" << qint64(0) << StartNumberVerdict::EmptyBank << qint64(0)
+                                    << drill::kEmptyBankMessage;
+    }
+
+    void startNumberTexts() {
+        QFETCH(QString, text);
+        QFETCH(qint64, count);
+        const drill::StartNumberCheck check = drill::checkStartNumber(text, count);
+        QTEST(check.verdict, "verdict");
+        QTEST(qint64(check.number), "number");
+        QTEST(check.message, "message");
+    }
+
+    // ---- the dialog ----
+
+    void dialogOpensWithOneAndTheCount() {
+        state.QuestionCount = 1234;
+        drill::FrmBango dialog(state, nullptr, {});
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("問題開始番号入力"));
+        QCOMPARE(dialog.txtBango()->text(), QStringLiteral("1"));
+        QCOMPARE(dialog.lblBango()->text(), QStringLiteral("／1234"));
+        QCOMPARE(dialog.size(), QSize(293, 127));
+        // Centred on the menu rectangle: outer 4515 x 2415 twips inside 11595 x 8700 at (1882, 1410).
+        QCOMPARE(dialog.pos(), QPoint(platform::twipsToPixels(1882 + 3540), platform::twipsToPixels(1410 + 3142)));
+        QVERIFY(!dialog.cmdOK()->isDefault());
+        QVERIFY(!dialog.cmdOK()->autoDefault());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(QApplication::focusWidget(), dialog.txtBango());
+    }
+
+    void refusedNumberKeepsTheDialogOpen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letters, OK") << "abc" << MessageAnswer::Ok << "数字を入力してください！！";
+        QTest::newRow("empty, Cancel") << "" << MessageAnswer::Cancel << "数字を入力してください！！";
+        QTest::newRow("above, OK") << "1235" << MessageAnswer::Ok << "1234以内の数字を入力してください！！";
+        QTest::newRow("above, Cancel") << "1235" << MessageAnswer::Cancel << "1234以内の数字を入力してください！！";
+        QTest::newRow("zero") << "0" << MessageAnswer::Ok << drill::kWholeFromOneMessage;
+        QTest::newRow("fraction") << "12.5" << MessageAnswer::Cancel << drill::kWholeFromOneMessage;
+    }
+
+    void refusedNumberKeepsTheDialogOpen() {
+        QFETCH(QString, text);
+        QFETCH(MessageAnswer, answer);
+        state.QuestionCount = 1234;
+        state.StartNumber = 77;
+        state.StartMode = 0;
+        state.RunLength = 3;
+        int opened = 0;
+        drill::FrmBango dialog(state, nullptr, [&] { ++opened; });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.txtBango()->setText(text);
+        dialog.cmdOK()->setFocus();
+        boxes.answers = {answer};
+
+        QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].title, QStringLiteral("メッセージ"));
+        QTEST(boxes.shown[0].text, "message");
+        QCOMPARE(boxes.shown[0].buttons, MessageButtons::OkCancel);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.txtBango()->text(), text);
+        QCOMPARE(QApplication::focusWidget(), dialog.txtBango());
+        QCOMPARE(opened, 0);
+        QCOMPARE(state.StartNumber, 77);
+        QCOMPARE(state.StartMode, 0);
+        QCOMPARE(state.RunLength, 3);
+    }
+
+    void validNumberStartsTheRun() {
+        state.QuestionCount = 1234;
+        StandInMenu menu;
+        menu.move(100, 60);
+        menu.show();
+        state.WindowTop = 0;
+        state.WindowLeft = 0;
+        bool menuVisibleWhenOpened = false;
+        int opened = 0;
+        drill::FrmBango dialog(state, &menu, [&] {
+            ++opened;
+            menuVisibleWhenOpened = menu.isVisible();
+            QCOMPARE(state.StartNumber, 1234);
+            QCOMPARE(state.RunLength, 10);
+            QCOMPARE(state.StartMode, 1);
+        });
+        dialog.show();
+        dialog.txtBango()->setText(QStringLiteral("　１２３４ "));
+        QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+
+        QCOMPARE(boxes.shown.size(), 0);
+        QCOMPARE(opened, 1);
+        QVERIFY(menuVisibleWhenOpened);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(state.WindowTop, 60 * 15);
+        QCOMPARE(state.WindowLeft, 100 * 15);
+    }
+
+    void enterInTheTextBoxDoesNotConfirm() {
+        state.QuestionCount = 1234;
+        int opened = 0;
+        drill::FrmBango dialog(state, nullptr, [&] { ++opened; });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(dialog.txtBango(), Qt::Key_Return);
+        QTest::keyClick(dialog.txtBango(), Qt::Key_Enter);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(opened, 0);
+        QCOMPARE(boxes.shown.size(), 0);
+    }
+
+    void closeBoxStartsNothing() {
+        state.QuestionCount = 1234;
+        state.StartNumber = 5;
+        state.StartMode = 0;
+        state.RunLength = 10;
+        int opened = 0;
+        drill::FrmBango dialog(state, nullptr, [&] { ++opened; });
+        dialog.show();
+        dialog.txtBango()->setText(QStringLiteral("20"));
+        QVERIFY(dialog.close());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(opened, 0);
+        QCOMPARE(state.StartNumber, 5);
+        QCOMPARE(state.StartMode, 0);
+        QCOMPARE(state.RunLength, 10);
+    }
+
+    // ---- Ctrl+Z on the start button ----
+
+    void ctrlZOpensTheDialogOnlyFromTheStartButton_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Ctrl+Z on cmdStart") << "cmdStart" << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+        QTest::newRow("Ctrl+Z elsewhere") << "cmdGraph1" << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+        QTest::newRow("plain z on cmdStart") << "cmdStart" << Qt::KeyboardModifiers() << false;
+        QTest::newRow("Ctrl+Alt+Z on cmdStart")
+            << "cmdStart" << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << false;
+    }
+
+    void ctrlZOpensTheDialogOnlyFromTheStartButton() {
+        QFETCH(QString, focused);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, opens);
+        state.QuestionCount = 1234;
+        StandInMenu menu;
+        menu.move(150, 90);
+        drill::installStartNumberKey(*menu.cmdStart, state, [] {});
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        menu.findChild<QPushButton *>(focused)->setFocus();
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+
+        DialogWatcher watcher;
+        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Z, modifiers); // to the focused control
+        QCoreApplication::processEvents();
+
+        QCOMPARE(watcher.seenModal, opens);
+        QCOMPARE(watcher.seenCount, opens ? QStringLiteral("／1234") : QString());
+        if (opens) {
+            QCOMPARE(state.WindowTop, 90 * 15);
+            QCOMPARE(state.WindowLeft, 150 * 15);
+        } else {
+            QCOMPARE(state.WindowTop, 1410);
+            QCOMPARE(state.WindowLeft, 1882);
+        }
+        QVERIFY(menu.isVisible());
+    }
+
+    // ---- the figure viewer ----
+
+    void viewerSizeArithmetic() {
+        QCOMPARE(drill::figureViewerOuterSizeTwips(QSize(400, 300)), QSize(6100, 5000));
+
+        request(QStringLiteral("a.jpg"), QStringLiteral("図"));
+        drill::FrmPicture *viewer = drill::openFigureViewer();
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("図"));
+        QCOMPARE(viewer->outerSizeTwips(), QSize(6100, 5000));
+        // Natural size: the figure is neither scaled nor cut.
+        QCOMPARE(viewer->imgGazo()->geometry(), QRect(0, 0, 400, 300));
+        QCOMPARE(viewer->imgGazo()->pixmap().size(), QSize(400, 300));
+        QCOMPARE(viewer->size(), QSize(400, 300));
+        // Centred on 11595 x 8700 at (1882, 1410): left 1882 + 5797.5 - 3050 = 4629.5 -> 4630 twips,
+        // top 1410 + 4350 - 2500 = 3260 twips.
+        QCOMPARE(viewer->pos(), QPoint(309, 217));
+    }
+
+    void oneViewerTakesTheNewFigureAndCaption() {
+        request(QStringLiteral("a.jpg"), QStringLiteral("図"));
+        drill::FrmPicture *first = drill::openFigureViewer();
+        QVERIFY(first);
+        first->move(5, 5); // the user moves it; the next request centres it again
+
+        state.WindowTop = 3000;
+        state.WindowLeft = 600;
+        request(QStringLiteral("b.jpg"), QStringLiteral("画像解説"));
+
+        QCOMPARE(drill::openFigureViewer(), first);
+        QCOMPARE(viewerWindows(), 1);
+        QCOMPARE(first->windowTitle(), QStringLiteral("画像解説"));
+        QCOMPARE(first->size(), QSize(250, 180));
+        QCOMPARE(first->outerSizeTwips(), QSize(3850, 3200));
+        // left 600 + 5797.5 - 1925 = 4472.5 -> 4472 twips, top 3000 + 4350 - 1600 = 5750 twips.
+        QCOMPARE(first->pos(), QPoint(platform::twipsToPixels(4472), platform::twipsToPixels(5750)));
+        QCOMPARE(boxes.shown.size(), 0);
+    }
+
+    void activationReloadsAndCentresAgain() {
+        request(QStringLiteral("a.jpg"), QStringLiteral("図"));
+        drill::FrmPicture *viewer = drill::openFigureViewer();
+        QVERIFY(viewer);
+        viewer->move(0, 0);
+        state.PictureFileName = QStringLiteral("b.jpg");
+        state.PictureCaption = QStringLiteral("画像解説");
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(viewer, &activate);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("画像解説"));
+        QCOMPARE(viewer->size(), QSize(250, 180));
+        QCOMPARE(viewer->pos(), QPoint(platform::twipsToPixels(1882 + 5797.5 - 1925),
+                                       platform::twipsToPixels(1410 + 4350 - 1600)));
+    }
+
+    void figureThatCannotBeLoaded_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("missing file") << kFigureFolder << "none.jpg";
+        QTest::newRow("disc removed") << QStringLiteral("E:\\Program Files\\Harwick\\Tessel\\zuhan\\") << "a.jpg";
+        QTest::newRow("no folder located") << QString() << "a.jpg";
+        QTest::newRow("no file name") << kFigureFolder << "";
+        QTest::newRow("not a picture") << kFigureFolder << "broken.jpg";
+        QTest::newRow("climbs out") << kFigureFolder << "..\\zuhan\\a.jpg";
+        QTest::newRow("a path") << kFigureFolder << "sub/a.jpg";
+    }
+
+    void figureThatCannotBeLoaded() {
+        QFETCH(QString, folder);
+        QFETCH(QString, fileName);
+        state.PictureFolder = folder;
+        request(fileName, QStringLiteral("図"));
+        flushDeletes();
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].title, QStringLiteral("メッセージ"));
+        QCOMPARE(boxes.shown[0].text, QStringLiteral("ＣＤ－ＲＯＭを入れてください！"));
+        QCOMPARE(boxes.shown[0].buttons, MessageButtons::Ok);
+        QVERIFY(!drill::openFigureViewer());
+        QCOMPARE(viewerWindows(), 0);
+    }
+
+    void failureInAnOpenViewerClosesItOnTheNextActivation() {
+        request(QStringLiteral("a.jpg"), QStringLiteral("図"));
+        QPointer<drill::FrmPicture> viewer = drill::openFigureViewer();
+        QVERIFY(viewer);
+
+        state.PictureFolder = QStringLiteral("E:\\Program Files\\Harwick\\Tessel\\zuhan\\"); // disc removed
+        request(QStringLiteral("b.jpg"), QStringLiteral("画像解説"));
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].text, drill::kInsertDiscMessage);
+
+        // It was already the active window, so it waits for its next activation.
+        QCOMPARE(drill::openFigureViewer(), viewer.data());
+        QVERIFY(viewer->loadFailed());
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(viewer, &activate);
+        flushDeletes();
+        QVERIFY(!drill::openFigureViewer());
+        QVERIFY(!viewer);
+        QCOMPARE(boxes.shown.size(), 1);
+
+        // The next request opens a fresh viewer.
+        state.PictureFolder = kFigureFolder;
+        request(QStringLiteral("b.jpg"), QStringLiteral("画像解説"));
+        QVERIFY(drill::openFigureViewer());
+        QCOMPARE(boxes.shown.size(), 1);
+    }
+
+    void clickOnTheFigureCloses() {
+        request(QStringLiteral("a.jpg"), QStringLiteral("図"));
+        drill::FrmPicture *viewer = drill::openFigureViewer();
+        QVERIFY(viewer);
+
+        // A click on the window itself, not on the figure, leaves it open.
+        QTest::mouseClick(viewer, Qt::LeftButton, {}, QPoint(399, 299));
+        QVERIFY(drill::openFigureViewer());
+        // A press that starts on the figure but ends outside it is no click.
+        QTest::mousePress(viewer->imgGazo(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(viewer->imgGazo(), Qt::LeftButton, {}, QPoint(450, 10));
+        QVERIFY(drill::openFigureViewer());
+        // A right click does nothing either.
+        QTest::mouseClick(viewer->imgGazo(), Qt::RightButton);
+        QVERIFY(drill::openFigureViewer());
+
+        QTest::mouseClick(viewer->imgGazo(), Qt::LeftButton);
+        QVERIFY(!drill::openFigureViewer());
+    }
+};
+
+QTEST_MAIN(TestBangoPicture)
+#include "test_bango_picture.moc"
