@@ -1,15 +1,15 @@
 #include "art.h"
 
-#include "svg_pixmap.h"
+#include "art_source.h"
 
 #include <QDebug>
 
-// Resources of a static library are only linked in when something asks for
-// them, so register them on first use. Must stay outside any namespace.
-static void initArtResources()
+// The build rasterises every picture at the two common pixel ratios; decoding those is several times
+// faster than rendering the SVG, which matters for start-up. Must stay outside any namespace.
+static void initRasterResources()
 {
     static const bool done = [] {
-        Q_INIT_RESOURCE(art);
+        Q_INIT_RESOURCE(art_raster);
         return true;
     }();
     Q_UNUSED(done);
@@ -21,8 +21,15 @@ namespace {
 
 QPixmap picture(const QString &name, QSize logical, qreal dpr)
 {
-    initArtResources();
-    return artdetail::renderSvg(QStringLiteral(":/velk/art/") + name, logical, dpr);
+    if (dpr == 1.0 || dpr == 2.0) {
+        initRasterResources();
+        QPixmap pixmap(QStringLiteral(":/velk/art/raster/%1@%2x.png").arg(name).arg(static_cast<int>(dpr)));
+        if (!pixmap.isNull()) {
+            pixmap.setDevicePixelRatio(dpr);
+            return pixmap;
+        }
+    }
+    return renderSource(name, logical, dpr);
 }
 
 } // namespace
@@ -33,15 +40,15 @@ QPixmap banner(int element, qreal dpr)
         qWarning("art: no banner %d (0..%d)", element, BannerCount - 1);
         return {};
     }
-    return picture(QStringLiteral("banner_%1.svg").arg(element, 2, 10, QLatin1Char('0')), QSize(610, 110), dpr);
+    return picture(QStringLiteral("banner_%1").arg(element, 2, 10, QLatin1Char('0')), QSize(610, 110), dpr);
 }
 
-QPixmap verdictBoard(qreal dpr) { return picture(QStringLiteral("verdict_board.svg"), QSize(103, 103), dpr); }
-QPixmap verdictCross(qreal dpr) { return picture(QStringLiteral("verdict_cross.svg"), QSize(103, 103), dpr); }
-QPixmap verdictCircle(qreal dpr) { return picture(QStringLiteral("verdict_circle.svg"), QSize(103, 103), dpr); }
-QPixmap menuTitle(qreal dpr) { return picture(QStringLiteral("menu_title.svg"), QSize(522, 522), dpr); }
-QPixmap menuSmall(qreal dpr) { return picture(QStringLiteral("menu_small.svg"), QSize(160, 150), dpr); }
-QPixmap graphTimeBackground(qreal dpr) { return picture(QStringLiteral("graph_time.svg"), QSize(730, 500), dpr); }
-QPixmap graphGenreBackground(qreal dpr) { return picture(QStringLiteral("graph_genre.svg"), QSize(732, 501), dpr); }
+QPixmap verdictBoard(qreal dpr) { return picture(QStringLiteral("verdict_board"), QSize(103, 103), dpr); }
+QPixmap verdictCross(qreal dpr) { return picture(QStringLiteral("verdict_cross"), QSize(103, 103), dpr); }
+QPixmap verdictCircle(qreal dpr) { return picture(QStringLiteral("verdict_circle"), QSize(103, 103), dpr); }
+QPixmap menuTitle(qreal dpr) { return picture(QStringLiteral("menu_title"), QSize(522, 522), dpr); }
+QPixmap menuSmall(qreal dpr) { return picture(QStringLiteral("menu_small"), QSize(160, 150), dpr); }
+QPixmap graphTimeBackground(qreal dpr) { return picture(QStringLiteral("graph_time"), QSize(730, 500), dpr); }
+QPixmap graphGenreBackground(qreal dpr) { return picture(QStringLiteral("graph_genre"), QSize(732, 501), dpr); }
 
 } // namespace art

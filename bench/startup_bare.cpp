@@ -1,13 +1,16 @@
 // The yardstick for start-up: a bare Qt program showing one empty fixed-size window.
 #include <QApplication>
 #include <QTimer>
+
+#include <cstdlib>
 #include <QWidget>
 
 namespace {
 class QuitOnFirstPaint : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        // Start-up ends with the first paint; the time to tear down is not part of it.
+        if (event->type() == QEvent::Paint) QTimer::singleShot(0, [] { std::_Exit(0); });
         return QObject::eventFilter(watched, event);
     }
 };

@@ -1,20 +1,21 @@
-// Start-up of velk's menu on a full-size bank and history; exits when the menu is first painted.
+// Start-up of velk on a full-size bank and history, up to the first paint of the menu.
 // startup_menu --prepare <folder> writes the data once; startup_menu <folder> is the timed run.
+#include "app/startup.h"
 #include "bench/bench_fixture.h"
-#include "core/mod_kyotu.h"
-#include "menu/frm_menu.h"
-#include "platform/japanese_ui.h"
-#include "platform/twips.h"
 
-#include <QApplication>
-#include <QScreen>
+#include <QCoreApplication>
+#include <QDir>
 #include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
 
 namespace {
-class QuitOnFirstPaint : public QObject {
+class ExitOnFirstPaint : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        // Start-up ends with the first paint; the time to tear down is not part of it.
+        if (event->type() == QEvent::Paint) QTimer::singleShot(0, [] { std::_Exit(0); });
         return QObject::eventFilter(watched, event);
     }
 };
@@ -26,16 +27,8 @@ int main(int argc, char *argv[]) {
         benchfixture::writeFolder(QString::fromLocal8Bit(argv[2]), 2000, 9999);
         return 0;
     }
-    QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    platform::installJapaneseTranslation(app);
-    core::AppState state;
-    if (argc == 2) state.WorkingFolder = QString::fromLocal8Bit(argv[1]);
-    const QSizeF screen = QSizeF(QGuiApplication::primaryScreen()->size()) * platform::kTwipsPerPixel;
-    if (!core::LoadAll(state, screen)) return 1;
-    menu::FrmMenu menuWindow(state);
-    QuitOnFirstPaint quitter;
-    menuWindow.installEventFilter(&quitter);
-    menuWindow.show();
-    return app.exec();
+    if (argc != 2 || !QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) return 2;
+    int appArgc = 1;
+    ExitOnFirstPaint exitOnPaint;
+    return app::runVelk(appArgc, argv, [&](QWidget &menu) { menu.installEventFilter(&exitOnPaint); });
 }

@@ -21,11 +21,19 @@ void applyDefaultSettings(AppState &state) {
     for (int g = 1; g <= kGenreCount; ++g) state.GenreSelection[g] = QStringLiteral("1");
 }
 
-bool LoadAll(AppState &state, QSizeF screenSizeTwips) {
+void placeMainWindows(AppState &state, QSizeF screenSizeTwips) {
     state.WindowTop = static_cast<std::int32_t>(
         platform::nint(screenSizeTwips.height() / 2.0 - kMainOuterHeight / 2.0));
     state.WindowLeft = static_cast<std::int32_t>(
         platform::nint(screenSizeTwips.width() / 2.0 - kMainOuterWidth / 2.0));
+}
+
+bool LoadAll(AppState &state, QSizeF screenSizeTwips) {
+    placeMainWindows(state, screenSizeTwips);
+    return LoadFiles(state);
+}
+
+bool LoadFiles(AppState &state) {
     state.PictureFolderTail = kPictureFolderTail;
     state.BankFileName = QStringLiteral("data");
     state.HistoryFileName = QStringLiteral("rireki");

@@ -14,6 +14,11 @@ namespace core {
 // False when the question bank cannot be read; the caller then reports it and ends without saving.
 bool LoadAll(AppState &state, QSizeF screenSizeTwips);
 
+// The two halves of LoadAll: the shared window position from the screen, and everything read from files
+// (which needs no screen, so start-up can run it while the window system connects).
+void placeMainWindows(AppState &state, QSizeF screenSizeTwips);
+bool LoadFiles(AppState &state);
+
 // The text of the bank error; the message box takes TitleText as its title.
 inline const QString kBankUnreadableMessage = QStringLiteral("問題集ファイルが読み込めません！");
 

@@ -1,0 +1,24 @@
+#pragma once
+
+// The SVG sources of velk's pictures, rendered on demand. velk itself uses art.h, which serves the common
+// pixel ratios from images rasterised at build time and falls back to these sources for the others.
+
+#include <QList>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+namespace art {
+
+struct PictureSpec {
+    QString name;  // file name without ".svg"
+    QSize size;    // logical size in pixels
+};
+
+// Every picture of velk, in a fixed order.
+const QList<PictureSpec> &pictureSpecs();
+
+// Renders the named picture from its SVG source; a null pixmap and a warning for a bad name or ratio.
+QPixmap renderSource(const QString &name, QSize logical, qreal dpr);
+
+} // namespace art
