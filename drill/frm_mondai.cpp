@@ -287,7 +287,6 @@ void FrmMondai::backToMenu() {
     if (!menu_) return;
     platform::moveToTwips(*menu_, state_.WindowTop, state_.WindowLeft);
     menu_->show();
-    menu_->raise();
     menu_->activateWindow();
 }
 

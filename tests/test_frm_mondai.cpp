@@ -1,0 +1,425 @@
+// The question window offscreen: runs clicked through from the menu, review, the hidden key, figures.
+#include "core/app_state.h"
+#include "core/history_file.h"
+#include "drill/frm_hantei.h"
+#include "drill/frm_mondai.h"
+#include "drill/frm_picture.h"
+#include "menu/frm_menu.h"
+#include "platform/browser.h"
+#include "platform/desktop_browser.h"
+#include "platform/message_box.h"
+#include "platform/random_source.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using core::AppState;
+
+namespace {
+
+class ScriptedRandom final : public platform::RandomSource {
+public:
+    QList<double> values;
+    double uniform() override { return values.isEmpty() ? 0.0 : values.takeFirst(); }
+};
+
+class RecordingBrowser final : public platform::BrowserLauncher {
+public:
+    QList<QUrl> opened;
+    bool open(const QUrl &url) override {
+        opened.append(url);
+        return true;
+    }
+};
+
+// Closes every judgment banner as soon as it is up, by a click, and remembers what it showed.
+class BannerWatcher : public QObject {
+public:
+    QStringList shown; // objectName of the one visible banner, or "several"
+    QList<int> elements;
+
+    BannerWatcher() {
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto *banner = qobject_cast<drill::FrmHantei *>(QApplication::activeModalWidget());
+            if (!banner) return;
+            QStringList visible;
+            for (QLabel *label : banner->imgHantei)
+                if (label->isVisibleTo(banner)) visible.append(label->objectName());
+            shown.append(visible.size() == 1 ? visible.first() : QStringLiteral("several"));
+            elements.append(banner->shownElement());
+            QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(20, 20));
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+};
+
+AppState makeState(const QString &folder, int questions, const QString &selectMode, const QString &excludeCorrect) {
+    AppState state;
+    state.WorkingFolder = folder;
+    state.TitleText = QStringLiteral("臨床検査技師国家試験問題集 2004");
+    state.HistoryFileName = QStringLiteral("rireki");
+    state.SettingsFileName = QStringLiteral("set1");
+    state.GenreFileName = QStringLiteral("set2");
+    state.PictureFolderTail = core::kPictureFolderTail;
+    state.Settings = {QString(), selectMode, QStringLiteral("0"), excludeCorrect, QStringLiteral("0"), QStringLiteral("*")};
+    for (int g = 1; g <= core::kGenreCount; ++g) state.GenreSelection[g] = QStringLiteral("1");
+    state.WindowTop = 1500;
+    state.WindowLeft = 1800;
+    for (int i = 1; i <= questions; ++i) {
+        core::QuestionRecord q;
+        q.MONDAI_ID = QStringLiteral("42%1").arg(i, 5, 10, QLatin1Char('0'));
+        q.SYUTUDAI_NEN = QStringLiteral("第42回（1996年）午前");
+        q.GENRE = i % 2 ? QStringLiteral("100") : QStringLiteral("840");
+        q.MONDAI = QStringLiteral("問%1の本文。　①甲　②乙　③丙　④丁　⑤戊").arg(i);
+        q.KAISETSU = QStringLiteral("問%1の解説。†第二段落。").arg(i);
+        q.SEIKAI[1] = QString::number(i % 5 + 1);
+        if (i % 3 == 0) q.SEIKAI[2] = QString::number((i + 2) % 5 + 1);
+        state.QuestionBank.push_back(q);
+    }
+    state.QuestionCount = questions;
+    state.RunLength = core::kStandardRunLength;
+    return state;
+}
+
+drill::FrmMondai *questionWindow() {
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<drill::FrmMondai *>(widget); window && window->isVisible()) return window;
+    return nullptr;
+}
+
+QPushButton *button(drill::FrmMondai *window, const char *name) { return window->button(name); }
+
+bool shown(drill::FrmMondai *window, const char *name) {
+    return window->findChild<QWidget *>(QLatin1String(name))->isVisibleTo(window);
+}
+
+QString questionText(drill::FrmMondai *window) { return window->textField("txtMONDAI")->toPlainText(); }
+
+// Marks the correct choices (or the first wrong one) by clicking and presses "判定".
+void answerOnScreen(drill::FrmMondai *window, bool correctly) {
+    const auto seikai = window->hiddenFields().txtSeikai;
+    for (int i = 0; i < drill::kChoiceCount; ++i) {
+        if ((seikai[i] == QLatin1String("1")) == correctly) {
+            QTest::mouseClick(window->cmdSelect[i], Qt::LeftButton);
+            if (!correctly) break;
+        }
+    }
+    QTest::mouseClick(button(window, "cmdHantei"), Qt::LeftButton);
+}
+
+QStringList runButtons(drill::FrmMondai *window) {
+    QStringList captions;
+    for (auto *b : window->cmdRireki) captions.append(b->text());
+    return captions;
+}
+
+int fileLines(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    return static_cast<int>(file.readAll().count("\r\n"));
+}
+
+} // namespace
+
+class TestFrmMondai : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    ScriptedRandom random_;
+    platform::ScriptedMessageBoxes boxes_;
+    RecordingBrowser browser_;
+
+private slots:
+    void init() {
+        for (const QString &name : QDir(dir_.path()).entryList(QDir::Files)) QFile::remove(dir_.filePath(name));
+        random_.values.clear();
+        boxes_.shown.clear();
+        browser_.opened.clear();
+        platform::setRandomSource(&random_);
+        platform::setMessageBoxes(&boxes_);
+        platform::setBrowserLauncher(&browser_);
+    }
+    void cleanup() {
+        for (QWidget *widget : QApplication::topLevelWidgets()) widget->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::setRandomSource(nullptr);
+        platform::setMessageBoxes(nullptr);
+        platform::setBrowserLauncher(nullptr);
+    }
+
+    void byGenreRunFromMenuToBannerAndBack() {
+        AppState state = makeState(dir_.path(), 12, QStringLiteral("0"), QStringLiteral("1"));
+        menu::FrmMenu menu(state);
+        menu.show();
+        QCOMPARE(menu.findChild<QLabel *>(QStringLiteral("lblMondai"))->text(), QStringLiteral("12問"));
+        // Ten draws of the first candidate, then the fourth banner of the band.
+        for (int i = 0; i < 10; ++i) random_.values.append(0.0);
+        random_.values.append(0.8);
+        BannerWatcher banners;
+
+        QTest::mouseClick(menu.cmdStart(), Qt::LeftButton);
+        QPointer<drill::FrmMondai> window = questionWindow();
+        QVERIFY(window);
+        QVERIFY(menu.isHidden());
+        QCOMPARE(window->windowTitle(), state.TitleText);
+        QCOMPARE(window->focusWidget(), button(window, "cmdMenu"));
+        QVERIFY(shown(window, "imgHantei") && !shown(window, "imgHantei0") && !shown(window, "imgHantei1"));
+        QCOMPARE(window->label("lblScore")->text(), QString());
+        QCOMPARE(runButtons(window), QStringList(10, QString()));
+        QVERIFY(questionText(window).startsWith(QStringLiteral("[NO.1] 第42回（1996年）午前\n問1の本文。\n①甲")));
+
+        for (int p = 1; p <= 10; ++p) {
+            answerOnScreen(window, p != 3 && p != 7);
+            QCOMPARE(shown(window, "imgHantei1"), p != 3 && p != 7);
+            if (p < 10) {
+                QVERIFY(shown(window, "cmdNext") && !shown(window, "cmdHantei") && !shown(window, "cmdBack"));
+                QVERIFY(banners.shown.isEmpty());
+                QTest::mouseClick(button(window, "cmdNext"), Qt::LeftButton);
+                QCOMPARE(window->runState().QuestionIndex[static_cast<size_t>(p + 1)], p + 1);
+            }
+        }
+        QCOMPARE(banners.shown, QStringList{QStringLiteral("imgHantei_19")}); // 8 of 10: band 5, pick 4
+        QVERIFY(shown(window, "cmdBack") && !shown(window, "cmdNext") && !shown(window, "cmdHantei"));
+        QCOMPARE(window->label("lblScore")->text(), QStringLiteral("8 / 2"));
+        QCOMPARE(runButtons(window)[2], QStringLiteral("×"));
+        QCOMPARE(state.HistoryCount, 10LL);
+        QCOMPARE(fileLines(dir_.filePath(QStringLiteral("rireki"))), 10);
+
+        QTest::mouseClick(button(window, "cmdBack"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window);
+        QVERIFY(menu.isVisible());
+        QCOMPARE(menu.findChild<QLabel *>(QStringLiteral("lblMondai"))->text(), QStringLiteral("4問"));
+    }
+
+    void byExaminationAcrossBlockBoundary() {
+        AppState state = makeState(dir_.path(), 15, QStringLiteral("1"), QStringLiteral("0"));
+        BannerWatcher banners;
+        QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
+        QVERIFY(window);
+        for (int p = 1; p <= 10; ++p) {
+            if (p > 1) QTest::mouseClick(button(window, "cmdNext"), Qt::LeftButton);
+            answerOnScreen(window, true);
+        }
+        QVERIFY(banners.shown.isEmpty());
+        QVERIFY(shown(window, "cmdNext"));
+        QCOMPARE(runButtons(window), QStringList(10, QStringLiteral("○")));
+        QCOMPARE(state.HistoryCount, 10LL);
+
+        // The finished block can still be reviewed.
+        QTest::mouseClick(window->cmdRireki[0], Qt::LeftButton);
+        QVERIFY(questionText(window).startsWith(QStringLiteral("[NO.1] ")));
+
+        QTest::mouseClick(button(window, "cmdNext"), Qt::LeftButton);
+        QCOMPARE(runButtons(window), QStringList(10, QString()));
+        QVERIFY(questionText(window).startsWith(QStringLiteral("[NO.11] ")));
+        QCOMPARE(window->label("lblScore")->text(), QStringLiteral("10 / 0"));
+        for (int p = 11; p <= 15; ++p) {
+            if (p > 11) QTest::mouseClick(button(window, "cmdNext"), Qt::LeftButton);
+            answerOnScreen(window, p != 15);
+        }
+        // The end of the bank ends the run: one banner for the whole run, the block padded.
+        QCOMPARE(banners.elements, QList<int>{20}); // 14 of 15
+        QVERIFY(shown(window, "cmdBack"));
+        QCOMPARE(state.HistoryCount, 20LL);
+        QCOMPARE(state.QuestionHistory[15].QuestionId, QStringLiteral("4200015"));
+        QCOMPARE(state.QuestionHistory[16].Result, QStringLiteral(" "));
+    }
+
+    void reviewShowsMarksAndVerdictAndChangesNothing() {
+        AppState state = makeState(dir_.path(), 12, QStringLiteral("0"), QStringLiteral("0"));
+        QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
+        QVERIFY(window);
+        QTest::mouseClick(window->cmdRireki[0], Qt::LeftButton); // nothing to review yet
+        QVERIFY(questionText(window).startsWith(QStringLiteral("[NO.1] ")));
+
+        // Question 3 has the answer 4 and 1; marking only 1 is wrong under the exact rule.
+        answerOnScreen(window, true);
+        QTest::mouseClick(button(window, "cmdNext"), Qt::LeftButton);
+        answerOnScreen(window, true);
+        QTest::mouseClick(button(window, "cmdNext"), Qt::LeftButton);
+        QTest::mouseClick(window->cmdSelect[0], Qt::LeftButton);
+        QTest::mouseClick(button(window, "cmdHantei"), Qt::LeftButton);
+        QVERIFY(shown(window, "imgHantei0"));
+
+        const drill::RunState before = window->runState();
+        const QStringList buttonsBefore = runButtons(window);
+        const QString scoreBefore = window->label("lblScore")->text();
+
+        QTest::mouseClick(window->cmdRireki[0], Qt::LeftButton);
+        QVERIFY(questionText(window).startsWith(QStringLiteral("[NO.1] ")));
+        QCOMPARE(window->textField("txtKAISETSU")->toPlainText(), QStringLiteral("[NO.1] 2\n問1の解説。\n第二段落。"));
+        QCOMPARE(window->cmdSelect[1]->text(), QStringLiteral("【２】"));
+        QCOMPARE(window->cmdSelect[0]->text(), QStringLiteral("１"));
+        QVERIFY(shown(window, "imgHantei1") && !shown(window, "imgHantei0"));
+        QVERIFY(!button(window, "cmdKgazo")->isEnabled());
+
+        QTest::mouseClick(window->cmdRireki[2], Qt::LeftButton);
+        QCOMPARE(window->cmdSelect[0]->text(), QStringLiteral("【１】"));
+        QCOMPARE(window->cmdSelect[3]->text(), QStringLiteral("４"));
+        QVERIFY(shown(window, "imgHantei0"));
+
+        // Choices do not react in a review, and nothing of the run has changed.
+        QTest::mouseClick(window->cmdSelect[4], Qt::LeftButton);
+        QCOMPARE(window->cmdSelect[4]->text(), QStringLiteral("５"));
+        QCOMPARE(window->runState().Position, before.Position);
+        QCOMPARE(window->runState().Results, before.Results);
+        QCOMPARE(window->runState().Marks, before.Marks);
+        QCOMPARE(runButtons(window), buttonsBefore);
+        QCOMPARE(window->label("lblScore")->text(), scoreBefore);
+        QVERIFY(shown(window, "cmdNext"));
+
+        QTest::mouseClick(button(window, "cmdNext"), Qt::LeftButton);
+        QVERIFY(questionText(window).startsWith(QStringLiteral("[NO.4] ")));
+        QCOMPARE(window->runState().Position, 4LL);
+        // While a question waits for its verdict the run buttons do nothing.
+        QTest::mouseClick(window->cmdRireki[0], Qt::LeftButton);
+        QVERIFY(questionText(window).startsWith(QStringLiteral("[NO.4] ")));
+    }
+
+    void ctrlAOnTheJudgeButton_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("judge button") << "cmdHantei" << 1;
+        QTest::newRow("menu button") << "cmdMenu" << 0;
+    }
+    void ctrlAOnTheJudgeButton() {
+        QFETCH(QString, focused);
+        QFETCH(int, messages);
+        AppState state = makeState(dir_.path(), 3, QStringLiteral("0"), QStringLiteral("0"));
+        state.QuestionBank[3].SEIKAI[1] = QStringLiteral("1");
+        state.QuestionBank[3].SEIKAI[2] = QStringLiteral("3");
+        state.StartMode = 1;
+        state.StartNumber = 3;
+        QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
+        QVERIFY(window);
+        QTest::keyClick(button(window, focused.toLatin1().constData()), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(boxes_.shown.size(), messages);
+        if (messages) {
+            QCOMPARE(boxes_.shown[0].text, QStringLiteral("1, 3"));
+            QCOMPARE(boxes_.shown[0].title, QStringLiteral("メッセージ"));
+        }
+        QVERIFY(shown(window, "cmdHantei"));
+    }
+
+    void judgingWithoutAMarkAsksForOne() {
+        AppState state = makeState(dir_.path(), 3, QStringLiteral("0"), QStringLiteral("0"));
+        QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
+        QTest::mouseClick(window->cmdSelect[2], Qt::LeftButton);
+        QTest::mouseClick(window->cmdSelect[2], Qt::LeftButton);
+        QTest::mouseClick(button(window, "cmdHantei"), Qt::LeftButton);
+        QCOMPARE(boxes_.shown.size(), 1);
+        QCOMPARE(boxes_.shown[0].text, QStringLiteral("答えを選択してください。"));
+        QVERIFY(shown(window, "cmdHantei"));
+        QCOMPARE(state.RunCorrectCount + state.RunWrongCount, 0LL);
+    }
+
+    void leavingEarlyWritesNothing() {
+        AppState state = makeState(dir_.path(), 12, QStringLiteral("0"), QStringLiteral("0"));
+        menu::FrmMenu menu(state);
+        menu.show();
+        QTest::mouseClick(menu.cmdStart(), Qt::LeftButton);
+        QPointer<drill::FrmMondai> window = questionWindow();
+        QVERIFY(window);
+        for (int p = 1; p <= 7; ++p) {
+            if (p > 1) QTest::mouseClick(button(window, "cmdNext"), Qt::LeftButton);
+            answerOnScreen(window, true);
+        }
+        window->move(window->pos() + QPoint(30, 20));
+        const QPoint moved = window->frameGeometry().topLeft();
+        window->close(); // the title bar's close box
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window);
+        QVERIFY(menu.isVisible());
+        QCOMPARE(menu.frameGeometry().topLeft(), moved);
+        QCOMPARE(state.HistoryCount, 0LL);
+        QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("rireki"))));
+    }
+
+    void noQuestionKeepsTheMenu() {
+        AppState state = makeState(dir_.path(), 4, QStringLiteral("0"), QStringLiteral("0"));
+        for (int g = 1; g <= core::kGenreCount; ++g) state.GenreSelection[g] = g == 3 ? QStringLiteral("1") : QStringLiteral("0");
+        menu::FrmMenu menu(state);
+        menu.show();
+        QTest::mouseClick(menu.cmdStart(), Qt::LeftButton);
+        QVERIFY(!questionWindow());
+        QVERIFY(menu.isVisible());
+        QCOMPARE(boxes_.shown.size(), 1);
+        QVERIFY(boxes_.shown[0].text.startsWith(QStringLiteral("選択したジャンルには出題できる問題がありません。")));
+    }
+
+    void figureThumbnail_data() {
+        QTest::addColumn<QString>("noFigures");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("folder");
+        const QString onE = QStringLiteral("E") + core::kPictureFolderTail;
+        QTest::newRow("found on drive E") << "0" << "fig.png" << true << onE;
+        QTest::newRow("without figures") << "1" << "fig.png" << false << "";
+        QTest::newRow("no such figure") << "0" << "other.png" << false << "";
+        QTest::newRow("a name that leaves the folder") << "0" << "../fig.png" << false << "";
+    }
+    void figureThumbnail() {
+        QFETCH(QString, noFigures);
+        QFETCH(QString, fileName);
+        QFETCH(bool, enabled);
+        QFETCH(QString, folder);
+        QTemporaryDir root;
+        const QString zuhan = root.filePath(QStringLiteral("drives/e/Program Files/Harwick/Tessel/zuhan"));
+        QVERIFY(QDir().mkpath(zuhan));
+        QImage figure(400, 300, QImage::Format_RGB32);
+        figure.fill(Qt::darkCyan);
+        QVERIFY(figure.save(zuhan + QStringLiteral("/fig.png")));
+        QVERIFY(figure.save(root.filePath(QStringLiteral("drives/e/Program Files/Harwick/Tessel/fig.png"))));
+        AppState state = makeState(root.path(), 2, QStringLiteral("0"), QStringLiteral("0"));
+        state.Settings[core::NoFigures] = noFigures;
+        state.QuestionBank[1].M_GAZO_FILE_NAME = fileName;
+        state.QuestionBank[1].K_GAZO_FILE_NAME = fileName;
+        state.StartMode = 1;
+        state.StartNumber = 1;
+        QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
+        QVERIFY(window);
+        QLabel *thumbnail = window->label("imgMgazo");
+        QCOMPARE(thumbnail->isEnabled(), enabled);
+        QCOMPARE(!thumbnail->pixmap().isNull(), enabled);
+        QCOMPARE(state.PictureFolder, folder);
+
+        QTest::mouseClick(window->cmdSelect[1], Qt::LeftButton);
+        QTest::mouseClick(button(window, "cmdHantei"), Qt::LeftButton);
+        QCOMPARE(button(window, "cmdKgazo")->isEnabled(), enabled);
+        if (!enabled) return;
+        QTest::mouseClick(thumbnail, Qt::LeftButton);
+        QCOMPARE(state.PictureFileName, QStringLiteral("fig.png"));
+        QCOMPARE(state.PictureCaption, QStringLiteral("図"));
+        QVERIFY(drill::openFigureViewer());
+        QTest::mouseClick(button(window, "cmdKgazo"), Qt::LeftButton);
+        QCOMPARE(state.PictureCaption, QStringLiteral("画像解説"));
+        QVERIFY(boxes_.shown.isEmpty());
+    }
+
+    void helpOpensThePage() {
+        AppState state = makeState(dir_.path(), 2, QStringLiteral("0"), QStringLiteral("0"));
+        QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
+        QTest::mouseClick(button(window, "cmdHelp"), Qt::LeftButton);
+        QCOMPARE(browser_.opened.size(), 1);
+        QVERIFY(browser_.opened[0].toLocalFile().endsWith(QStringLiteral("/help.html")));
+        QVERIFY(window->isVisible());
+    }
+};
+
+QTEST_MAIN(TestFrmMondai)
+#include "test_frm_mondai.moc"
