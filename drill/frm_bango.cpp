@@ -4,6 +4,7 @@
 
 #include "core/app_state.h"
 #include "core/mod_kyotu.h"
+#include "drill/frm_mondai.h"
 #include "drill/start_number.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
@@ -25,14 +26,13 @@ void storePositionOf(core::AppState &state, const QWidget &window) {
 
 class StartNumberKey final : public QObject {
 public:
-    StartNumberKey(QPushButton &cmdStart, core::AppState &state, std::function<void()> openQuestionWindow)
-        : QObject(&cmdStart), cmdStart_(cmdStart), state_(state), openQuestionWindow_(std::move(openQuestionWindow)) {}
+    StartNumberKey(QPushButton &cmdStart, core::AppState &state) : QObject(&cmdStart), cmdStart_(cmdStart), state_(state) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (watched == &cmdStart_ && event->type() == QEvent::KeyPress
             && isCharacterCode26(*static_cast<QKeyEvent *>(event))) {
-            openStartNumberDialog(state_, *cmdStart_.window(), openQuestionWindow_);
+            openStartNumberDialog(state_, *cmdStart_.window());
             return true;
         }
         return false;
@@ -41,14 +41,12 @@ protected:
 private:
     QPushButton &cmdStart_;
     core::AppState &state_;
-    std::function<void()> openQuestionWindow_;
 };
 
 } // namespace
 
-FrmBango::FrmBango(core::AppState &state, QWidget *menu, std::function<void()> openQuestionWindow)
-    : QDialog(menu), state_(state), menu_(menu), openQuestionWindow_(std::move(openQuestionWindow)),
-      ui(new Ui::FrmBango) {
+FrmBango::FrmBango(core::AppState &state, QWidget *menu)
+    : QDialog(menu), state_(state), menu_(menu), ui(new Ui::FrmBango) {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("問題開始番号入力"));
@@ -109,7 +107,7 @@ void FrmBango::cmdOK_Click() {
     if (menu_) storePositionOf(state_, *menu_);
     state_.RunLength = core::kStandardRunLength;
     state_.StartMode = 1;
-    if (openQuestionWindow_) openQuestionWindow_();
+    openQuestionWindow(state_, menu_);
 }
 
 bool isCharacterCode26(const QKeyEvent &event) {
@@ -118,14 +116,14 @@ bool isCharacterCode26(const QKeyEvent &event) {
     return event.key() == Qt::Key_Z && modifiers == Qt::ControlModifier;
 }
 
-void openStartNumberDialog(core::AppState &state, QWidget &menu, const std::function<void()> &openQuestionWindow) {
+void openStartNumberDialog(core::AppState &state, QWidget &menu) {
     storePositionOf(state, menu);
-    FrmBango dialog(state, &menu, openQuestionWindow);
+    FrmBango dialog(state, &menu);
     dialog.exec();
 }
 
-void installStartNumberKey(QPushButton &cmdStart, core::AppState &state, std::function<void()> openQuestionWindow) {
-    cmdStart.installEventFilter(new StartNumberKey(cmdStart, state, std::move(openQuestionWindow)));
+void installStartNumberKey(QPushButton &cmdStart, core::AppState &state) {
+    cmdStart.installEventFilter(new StartNumberKey(cmdStart, state));
 }
 
 } // namespace drill

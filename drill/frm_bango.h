@@ -3,8 +3,6 @@
 // from a question number the user types.
 #include <QDialog>
 
-#include <functional>
-
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -18,9 +16,8 @@ namespace drill {
 class FrmBango : public QDialog {
     Q_OBJECT
 public:
-    // menu: the window the run replaces. openQuestionWindow opens the question window in place of the
-    // menu, exactly as the menu's start button does.
-    FrmBango(core::AppState &state, QWidget *menu, std::function<void()> openQuestionWindow);
+    // menu: the window over which the dialog opens and which the run then replaces.
+    explicit FrmBango(core::AppState &state, QWidget *menu = nullptr);
     ~FrmBango() override;
 
     QLineEdit *txtBango() const;
@@ -32,7 +29,6 @@ private:
 
     core::AppState &state_;
     QWidget *menu_;
-    std::function<void()> openQuestionWindow_;
     Ui::FrmBango *ui;
 };
 
@@ -40,10 +36,10 @@ private:
 bool isCharacterCode26(const QKeyEvent &event);
 
 // What Ctrl+Z on the start button does: store the menu's position, then run FrmBango modal.
-void openStartNumberDialog(core::AppState &state, QWidget &menu, const std::function<void()> &openQuestionWindow);
+void openStartNumberDialog(core::AppState &state, QWidget &menu);
 
 // Makes Ctrl+Z on cmdStart open FrmBango. Keys reach the button only while it has the focus, so the
 // key does nothing anywhere else.
-void installStartNumberKey(QPushButton &cmdStart, core::AppState &state, std::function<void()> openQuestionWindow);
+void installStartNumberKey(QPushButton &cmdStart, core::AppState &state);
 
 } // namespace drill

@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
+#include "drill/frm_bango.h"
 #include "drill/frm_mondai.h"
 #include "menu/frm_version.h"
 #include "menu/menu_refresh.h"
@@ -35,6 +36,7 @@ FrmMenu::FrmMenu(core::AppState &state, QWidget *parent) : QWidget(parent), stat
     connect(ui->cmdVer, &QPushButton::clicked, this, &FrmMenu::cmdVer_Click);
     connect(ui->cmdHelp, &QPushButton::clicked, this, &FrmMenu::cmdHelp_Click);
     connect(ui->cmdEnd, &QPushButton::clicked, this, &QWidget::close);
+    drill::installStartNumberKey(*ui->cmdStart, state_);
     ui->cmdStart->setFocus();
 }
 

@@ -1,7 +1,10 @@
 // The start-number dialog (FrmBango, Ctrl+Z on the menu's start button) and the figure viewer (FrmPicture).
 #include "core/app_state.h"
+#include "core/mod_kyotu.h"
 #include "drill/frm_bango.h"
+#include "drill/frm_mondai.h"
 #include "drill/frm_picture.h"
+#include "menu/frm_menu.h"
 #include "drill/start_number.h"
 #include "platform/japanese_ui.h"
 #include "platform/message_box.h"
@@ -16,7 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include <algorithm>
@@ -29,27 +32,21 @@ namespace {
 
 const QString kFigureFolder = QStringLiteral("C:\\Program Files\\Harwick\\Tessel\\zuhan\\");
 
-// A menu-sized window with the two buttons the key test needs.
-class StandInMenu : public QWidget {
-public:
-    QPushButton *cmdStart = new QPushButton(QStringLiteral("問題スタート"), this);
-    QPushButton *cmdGraph1 = new QPushButton(QStringLiteral("時系列成績グラフ"), this);
-    StandInMenu() {
-        cmdStart->setObjectName(QStringLiteral("cmdStart"));
-        cmdGraph1->setObjectName(QStringLiteral("cmdGraph1"));
-        auto *layout = new QVBoxLayout(this);
-        layout->addWidget(cmdStart);
-        layout->addWidget(cmdGraph1);
-        platform::setFixedClientSizeTwips(*this, core::kMainClientWidth, core::kMainClientHeight);
-    }
-};
+template <typename Window>
+QList<Window *> openWindows() {
+    QList<Window *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<Window *>(w); window && window->isVisible()) found.append(window);
+    return found;
+}
 
-// Notes the start-number dialog when it is shown and closes it again by its close box, so that
-// the modal loop of the key handler ends.
+// Notes the start-number dialog when it is shown, then (once the modal loop runs) either types a
+// number and presses OK, or closes it by its close box.
 class DialogWatcher : public QObject {
 public:
     bool seenModal = false;
     QString seenCount;
+    QString typeThis; // empty: close the dialog instead
     DialogWatcher() { qApp->installEventFilter(this); }
     ~DialogWatcher() override { qApp->removeEventFilter(this); }
 
@@ -59,7 +56,17 @@ protected:
         if (dialog && event->type() == QEvent::Show) {
             seenModal = dialog->isModal();
             seenCount = dialog->lblBango()->text();
-            QMetaObject::invokeMethod(dialog, &QWidget::close, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                dialog,
+                [this, dialog] {
+                    if (typeThis.isEmpty()) {
+                        dialog->close();
+                    } else {
+                        dialog->txtBango()->setText(typeThis);
+                        QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+                    }
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -83,6 +90,27 @@ private:
         image.fill(QColor(200, 220, 255));
         QVERIFY(QDir().mkpath(QFileInfo(figureFile(name)).absolutePath()));
         QVERIFY(image.save(figureFile(name), "JPG"));
+    }
+    // Questions Q1..Qcount of one genre, choice 1 correct.
+    void fillBank(int count) {
+        state.QuestionBank.assign(1, core::QuestionRecord());
+        for (int i = 1; i <= count; ++i) {
+            core::QuestionRecord q;
+            q.MONDAI_ID = QStringLiteral("Q%1").arg(i);
+            q.SYUTUDAI_NEN = QStringLiteral("第49回");
+            q.GENRE = QStringLiteral("100");
+            q.MONDAI = QStringLiteral("問題%1　①甲　②乙　③丙　④丁　⑤戊").arg(i);
+            q.KAISETSU = QStringLiteral("解説%1").arg(i);
+            q.SEIKAI[1] = QStringLiteral("1");
+            state.QuestionBank.push_back(q);
+        }
+        state.QuestionCount = count;
+    }
+    static QString shownId(const drill::FrmMondai &window) { return window.hiddenFields().txtMONDAI_ID; }
+    static void answerAndGoOn(drill::FrmMondai &window) {
+        QTest::mouseClick(window.cmdSelect[0], Qt::LeftButton);
+        QTest::mouseClick(window.button("cmdHantei"), Qt::LeftButton);
+        QTest::mouseClick(window.button("cmdNext"), Qt::LeftButton);
     }
     void request(const QString &fileName, const QString &caption) {
         state.PictureFileName = fileName;
@@ -115,12 +143,16 @@ private slots:
         state = core::AppState();
         state.WorkingFolder = root.path();
         state.PictureFolder = kFigureFolder;
+        state.PictureFolderTail = core::kPictureFolderTail;
+        state.TitleText = QStringLiteral("臨床検査技師国家試験 2026");
+        core::applyDefaultSettings(state);
         state.WindowTop = 1410;
         state.WindowLeft = 1882;
     }
 
     void cleanup() {
         if (drill::FrmPicture *viewer = drill::openFigureViewer()) viewer->close();
+        for (drill::FrmMondai *window : openWindows<drill::FrmMondai>()) window->close();
         flushDeletes();
         platform::setMessageBoxes(nullptr);
     }
@@ -196,7 +228,7 @@ private slots:
 
     void dialogOpensWithOneAndTheCount() {
         state.QuestionCount = 1234;
-        drill::FrmBango dialog(state, nullptr, {});
+        drill::FrmBango dialog(state);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("問題開始番号入力"));
         QCOMPARE(dialog.txtBango()->text(), QStringLiteral("1"));
         QCOMPARE(dialog.lblBango()->text(), QStringLiteral("／1234"));
@@ -225,12 +257,11 @@ private slots:
     void refusedNumberKeepsTheDialogOpen() {
         QFETCH(QString, text);
         QFETCH(MessageAnswer, answer);
-        state.QuestionCount = 1234;
+        fillBank(1234);
         state.StartNumber = 77;
         state.StartMode = 0;
         state.RunLength = 3;
-        int opened = 0;
-        drill::FrmBango dialog(state, nullptr, [&] { ++opened; });
+        drill::FrmBango dialog(state);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         dialog.txtBango()->setText(text);
@@ -246,79 +277,89 @@ private slots:
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.txtBango()->text(), text);
         QCOMPARE(QApplication::focusWidget(), dialog.txtBango());
-        QCOMPARE(opened, 0);
+        QVERIFY(openWindows<drill::FrmMondai>().isEmpty());
         QCOMPARE(state.StartNumber, 77);
         QCOMPARE(state.StartMode, 0);
         QCOMPARE(state.RunLength, 3);
     }
 
-    void validNumberStartsTheRun() {
-        state.QuestionCount = 1234;
-        StandInMenu menu;
-        menu.move(100, 60);
-        menu.show();
-        state.WindowTop = 0;
-        state.WindowLeft = 0;
-        bool menuVisibleWhenOpened = false;
-        int opened = 0;
-        drill::FrmBango dialog(state, &menu, [&] {
-            ++opened;
-            menuVisibleWhenOpened = menu.isVisible();
-            QCOMPARE(state.StartNumber, 1234);
-            QCOMPARE(state.RunLength, 10);
-            QCOMPARE(state.StartMode, 1);
-        });
+    void emptyBankStartsNothing() {
+        fillBank(0);
+        drill::FrmBango dialog(state);
         dialog.show();
-        dialog.txtBango()->setText(QStringLiteral("　１２３４ "));
+        QCOMPARE(dialog.lblBango()->text(), QStringLiteral("／0"));
+        QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].text, drill::kEmptyBankMessage);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(openWindows<drill::FrmMondai>().isEmpty());
+    }
+
+    void validNumberStartsTheRunInPlaceOfTheMenu() {
+        fillBank(1234);
+        menu::FrmMenu menu(state);
+        menu.show();
+        menu.move(100, 60);
+        drill::FrmBango dialog(state, &menu);
+        dialog.show();
+        dialog.txtBango()->setText(QStringLiteral("　１２３ "));
         QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
 
         QCOMPARE(boxes.shown.size(), 0);
-        QCOMPARE(opened, 1);
-        QVERIFY(menuVisibleWhenOpened);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(state.StartNumber, 123);
+        QCOMPARE(state.RunLength, 10);
+        QCOMPARE(state.StartMode, 1);
         QCOMPARE(state.WindowTop, 60 * 15);
         QCOMPARE(state.WindowLeft, 100 * 15);
+        const QList<drill::FrmMondai *> windows = openWindows<drill::FrmMondai>();
+        QCOMPARE(windows.size(), 1);
+        QCOMPARE(shownId(*windows[0]), QStringLiteral("Q123"));
+        QCOMPARE(windows[0]->pos(), QPoint(100, 60));
+        QVERIFY(!menu.isVisible());
     }
 
     void enterInTheTextBoxDoesNotConfirm() {
-        state.QuestionCount = 1234;
-        int opened = 0;
-        drill::FrmBango dialog(state, nullptr, [&] { ++opened; });
+        fillBank(1234);
+        drill::FrmBango dialog(state);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QTest::keyClick(dialog.txtBango(), Qt::Key_Return);
         QTest::keyClick(dialog.txtBango(), Qt::Key_Enter);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(opened, 0);
+        QVERIFY(openWindows<drill::FrmMondai>().isEmpty());
         QCOMPARE(boxes.shown.size(), 0);
     }
 
     void closeBoxStartsNothing() {
-        state.QuestionCount = 1234;
+        fillBank(1234);
         state.StartNumber = 5;
         state.StartMode = 0;
         state.RunLength = 10;
-        int opened = 0;
-        drill::FrmBango dialog(state, nullptr, [&] { ++opened; });
+        menu::FrmMenu menu(state);
+        menu.show();
+        drill::FrmBango dialog(state, &menu);
         dialog.show();
         dialog.txtBango()->setText(QStringLiteral("20"));
         QVERIFY(dialog.close());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(opened, 0);
+        QVERIFY(openWindows<drill::FrmMondai>().isEmpty());
+        QVERIFY(menu.isVisible());
         QCOMPARE(state.StartNumber, 5);
         QCOMPARE(state.StartMode, 0);
         QCOMPARE(state.RunLength, 10);
     }
 
-    // ---- Ctrl+Z on the start button ----
+    // ---- Ctrl+Z on the menu's start button ----
 
     void ctrlZOpensTheDialogOnlyFromTheStartButton_data() {
         QTest::addColumn<QString>("focused");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<bool>("opens");
         QTest::newRow("Ctrl+Z on cmdStart") << "cmdStart" << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
-        QTest::newRow("Ctrl+Z elsewhere") << "cmdGraph1" << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+        QTest::newRow("Ctrl+Z on cmdGraph1") << "cmdGraph1" << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+        QTest::newRow("Ctrl+Z on cmdEnd") << "cmdEnd" << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
         QTest::newRow("plain z on cmdStart") << "cmdStart" << Qt::KeyboardModifiers() << false;
         QTest::newRow("Ctrl+Alt+Z on cmdStart")
             << "cmdStart" << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << false;
@@ -328,12 +369,11 @@ private slots:
         QFETCH(QString, focused);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(bool, opens);
-        state.QuestionCount = 1234;
-        StandInMenu menu;
-        menu.move(150, 90);
-        drill::installStartNumberKey(*menu.cmdStart, state, [] {});
+        fillBank(1234);
+        menu::FrmMenu menu(state);
         menu.show();
         QVERIFY(QTest::qWaitForWindowActive(&menu));
+        menu.move(150, 90);
         menu.findChild<QPushButton *>(focused)->setFocus();
         QCOMPARE(QApplication::focusWidget()->objectName(), focused);
 
@@ -343,14 +383,38 @@ private slots:
 
         QCOMPARE(watcher.seenModal, opens);
         QCOMPARE(watcher.seenCount, opens ? QStringLiteral("／1234") : QString());
-        if (opens) {
-            QCOMPARE(state.WindowTop, 90 * 15);
-            QCOMPARE(state.WindowLeft, 150 * 15);
-        } else {
-            QCOMPARE(state.WindowTop, 1410);
-            QCOMPARE(state.WindowLeft, 1882);
-        }
+        // Only the start button stores the menu's position, before the dialog opens.
+        QCOMPARE(state.WindowTop, opens ? 90 * 15 : 1410);
+        QCOMPARE(state.WindowLeft, opens ? 150 * 15 : 1882);
         QVERIFY(menu.isVisible());
+        QVERIFY(openWindows<drill::FrmMondai>().isEmpty());
+        QCOMPARE(state.StartMode, 0);
+    }
+
+    void startNumberRunWrapsToTheFirstQuestion() {
+        fillBank(1234);
+        menu::FrmMenu menu(state);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        QCOMPARE(QApplication::focusWidget(), menu.cmdStart());
+
+        DialogWatcher watcher;
+        watcher.typeThis = QStringLiteral("1234");
+        QTest::keyClick(menu.cmdStart(), Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+
+        QVERIFY(watcher.seenModal);
+        QCOMPARE(boxes.shown.size(), 0);
+        const QList<drill::FrmMondai *> windows = openWindows<drill::FrmMondai>();
+        QCOMPARE(windows.size(), 1);
+        drill::FrmMondai &window = *windows[0];
+        QVERIFY(!menu.isVisible());
+        QCOMPARE(shownId(window), QStringLiteral("Q1234"));
+        answerAndGoOn(window);
+        QCOMPARE(shownId(window), QStringLiteral("Q1"));
+        answerAndGoOn(window);
+        QCOMPARE(shownId(window), QStringLiteral("Q2"));
+        QCOMPARE(state.StartNumber, 2);
     }
 
     // ---- the figure viewer ----
