@@ -1,28 +1,12 @@
 #include "core/bank_file.h"
 
+#include "core/text_lines.h"
 #include "platform/cp932.h"
 
 #include <QFile>
 
-#include <cstring>
-
 namespace core {
 namespace {
-
-// Splits a file image into lines ended by LF (CR LF or LF alone); the last line may lack its end.
-template <typename Fn>
-void forEachLine(QByteArrayView bytes, Fn &&fn) {
-    qsizetype start = 0;
-    const qsizetype size = bytes.size();
-    while (start < size) {
-        const void *found = std::memchr(bytes.data() + start, '\n', static_cast<size_t>(size - start));
-        qsizetype end = found ? static_cast<const char *>(found) - bytes.data() : size;
-        qsizetype lineEnd = end;
-        if (lineEnd > start && bytes[lineEnd - 1] == '\r') --lineEnd;
-        if (!fn(bytes.sliced(start, lineEnd - start))) return;
-        start = end + 1;
-    }
-}
 
 qsizetype countLines(QByteArrayView bytes) {
     qsizetype lines = 0;

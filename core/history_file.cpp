@@ -1,5 +1,6 @@
 #include "core/history_file.h"
 
+#include "core/text_lines.h"
 #include "platform/cp932.h"
 
 #include <QFile>
@@ -9,21 +10,6 @@
 
 namespace core {
 namespace {
-
-// Calls fn for each line of a text (CR LF or LF) until it returns false; false then.
-template <typename View, typename Fn>
-bool forEachLine(View all, typename View::value_type newline, Fn &&fn) {
-    qsizetype start = 0;
-    while (start < all.size()) {
-        qsizetype end = all.indexOf(newline, start);
-        if (end < 0) end = all.size();
-        qsizetype lineEnd = end;
-        if (lineEnd > start && all.at(lineEnd - 1) == '\r') --lineEnd;
-        if (!fn(all.sliced(start, lineEnd - start))) return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 // Reads a text file line by line until fn returns false; false when the file cannot be read or a line is
 // not valid code page 932 (the lines before it have been read). The whole file is decoded at once where it
@@ -36,9 +22,9 @@ bool readLines(const QString &path, Fn &&fn) {
     const QByteArray image = file.readAll();
     if (file.error() != QFileDevice::NoError) return false;
     if (const auto text = platform::decodeCp932(image)) {
-        return forEachLine(QStringView(*text), u'\n', [&](QStringView line) { return fn(line.toString()); });
+        return forEachLine(QStringView(*text), [&](QStringView line) { return fn(line.toString()); });
     }
-    forEachLine(QByteArrayView(image), '\n', [&](QByteArrayView line) {
+    forEachLine(QByteArrayView(image), [&](QByteArrayView line) {
         auto text = platform::decodeCp932(line);
         return text && fn(std::move(*text));
     });

@@ -2,6 +2,7 @@
 
 #include "core/bank_file.h"
 #include "core/genre_table.h"
+#include "core/text_lines.h"
 #include "platform/cp932.h"
 
 #include <QSet>
@@ -29,10 +30,11 @@ void checkRepresentable(const QString &text, qsizetype line, QList<Problem> &pro
 } // namespace
 
 QStringList splitLines(const QString &text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    QStringList lines;
+    core::forEachLine(QStringView(text), [&](QStringView line) {
+        lines.append(line.toString());
+        return true;
+    });
     return lines;
 }
 
@@ -126,20 +128,13 @@ std::optional<QByteArray> encodeBank(const QStringList &lines, Problem *problem)
 
 std::optional<QStringList> decodeBank(const QByteArray &stored, Problem *problem) {
     QStringList lines;
-    qsizetype start = 0;
-    while (start < stored.size()) {
-        qsizetype end = stored.indexOf('\n', start);
-        if (end < 0) end = stored.size();
-        qsizetype lineEnd = end;
-        if (lineEnd > start && stored.at(lineEnd - 1) == '\r') --lineEnd;
-        const auto text = core::DecodeLine(QByteArrayView(stored).sliced(start, lineEnd - start));
-        if (!text) {
-            if (problem) *problem = {lines.size() + 1, QStringLiteral("文字コードの列として読めません")};
-            return std::nullopt;
-        }
-        lines.append(*text);
-        start = end + 1;
-    }
+    const bool ok = core::forEachLine(QByteArrayView(stored), [&](QByteArrayView line) {
+        const auto text = core::DecodeLine(line);
+        if (text) lines.append(*text);
+        else if (problem) *problem = {lines.size() + 1, QStringLiteral("文字コードの列として読めません")};
+        return text.has_value();
+    });
+    if (!ok) return std::nullopt;
     return lines;
 }
 
