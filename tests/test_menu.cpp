@@ -7,8 +7,10 @@
 #include "menu/frm_version.h"
 #include "menu/menu_refresh.h"
 #include "platform/desktop_browser.h"
+#include "platform/japanese_ui.h"
 #include "platform/message_box.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -72,6 +74,7 @@ private slots:
     void failedSaveNamesTheFile();
     void versionDialogCentredWithHeaderLines();
     void helpOpensThePageBesideTheProgram();
+    void standardButtonsSpeakJapanese();
 
 private:
     platform::ScriptedMessageBoxes messages_;
@@ -287,6 +290,14 @@ void TestMenu::helpOpensThePageBesideTheProgram() {
     QTest::mouseClick(help, Qt::LeftButton);
     QCOMPARE(messages_.shown.size(), 1);
     QVERIFY(messages_.shown[0].text.contains(QStringLiteral("help.html")));
+}
+
+void TestMenu::standardButtonsSpeakJapanese() {
+    QVERIFY(platform::installJapaneseTranslation(*qApp));
+    QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+    QVERIFY(buttons.button(QDialogButtonBox::Yes)->text().startsWith(QStringLiteral("はい")));
+    QVERIFY(buttons.button(QDialogButtonBox::No)->text().startsWith(QStringLiteral("いいえ")));
+    QVERIFY(buttons.button(QDialogButtonBox::Cancel)->text().startsWith(QStringLiteral("キャンセル")));
 }
 
 QTEST_MAIN(TestMenu)
