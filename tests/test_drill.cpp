@@ -367,9 +367,12 @@ private slots:
         for (int i = 1; i <= 5; ++i) add(state, question(QStringLiteral("420000%1").arg(i), QStringLiteral("100")));
         state.StartMode = 1;
         state.StartNumber = 5;
+        // A start-number run never ends by itself, whatever the by-genre count says.
+        state.Settings[core::ExcludeCorrect] = QStringLiteral("1");
+        state.RemainingCount = 1;
         drill::RunState run;
         QCOMPARE(drill::openRun(state, run), 5LL);
-        answer(state, run, true);
+        QVERIFY(!answer(state, run, true).runOver);
         QCOMPARE(drill::nextQuestion(state, run).index, 1LL);
         answer(state, run, true);
         QCOMPARE(drill::nextQuestion(state, run).index, 2LL);

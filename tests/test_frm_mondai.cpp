@@ -411,6 +411,26 @@ private slots:
         QVERIFY(boxes_.shown.isEmpty());
     }
 
+    void judgmentBannerPlacementAndClick() {
+        AppState state = makeState(dir_.path(), 2, QStringLiteral("0"), QStringLiteral("0"));
+        state.RunCorrectCount = 6;
+        state.RunWrongCount = 4;
+        random_.values = {0.3};
+        QWidget owner;
+        drill::FrmHantei banner(state, &owner);
+        QCOMPARE(banner.windowTitle(), QStringLiteral("判定メッセージ"));
+        QCOMPARE(banner.size(), QSize(610, 110));
+        QCOMPARE(banner.shownElement(), 9); // 6 of 10: band 3, second banner
+        // Centred on the menu-sized rectangle at 1500, 1800 twips: left 2962.5 -> 2962, top 4770.
+        QCOMPARE(banner.pos(), QPoint(197, 318));
+        banner.show();
+        QVERIFY(banner.imgHantei[9]->isVisible() && !banner.imgHantei[8]->isVisible());
+        QVERIFY(!banner.imgHantei[9]->pixmap().isNull());
+        QTest::mouseClick(&banner, Qt::LeftButton, {}, QPoint(600, 100));
+        QVERIFY(banner.isHidden());
+        QCOMPARE(banner.result(), int(QDialog::Accepted));
+    }
+
     void helpOpensThePage() {
         AppState state = makeState(dir_.path(), 2, QStringLiteral("0"), QStringLiteral("0"));
         QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
