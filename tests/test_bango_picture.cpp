@@ -472,6 +472,48 @@ private slots:
                                        platform::twipsToPixels(1410 + 4350 - 1600)));
     }
 
+    void questionWindowOpensTheViewer() {
+        fillBank(2);
+        state.QuestionBank[1].M_GAZO_FILE_NAME = QStringLiteral("a.jpg");
+        state.QuestionBank[1].K_GAZO_FILE_NAME = QStringLiteral("b.jpg");
+        state.PictureFolder.clear(); // the question window finds it on drive C
+        state.StartMode = 1;
+        state.StartNumber = 1;
+        state.RunLength = 10;
+        menu::FrmMenu menu(state);
+        menu.show();
+        drill::FrmMondai *window = drill::openQuestionWindow(state, &menu);
+        QVERIFY(window);
+        QCOMPARE(state.PictureFolder, kFigureFolder);
+        window->move(30, 20);
+
+        QLabel *thumbnail = window->label("imgMgazo");
+        QVERIFY(thumbnail->isEnabled());
+        QTest::mouseClick(thumbnail, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        drill::FrmPicture *viewer = drill::openFigureViewer();
+        QVERIFY(viewer);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("図"));
+        QCOMPARE(viewer->size(), QSize(400, 300));
+        // Centred over the question window at (450, 300) twips: left 450 + 5797.5 - 3050, top 300 + 4350 - 2500.
+        QCOMPARE(state.WindowLeft, 450);
+        QCOMPARE(state.WindowTop, 300);
+        QCOMPARE(viewer->pos(), QPoint(platform::twipsToPixels(3198), platform::twipsToPixels(2150)));
+        QVERIFY(window->isVisible());
+
+        QTest::mouseClick(window->cmdSelect[0], Qt::LeftButton);
+        QTest::mouseClick(window->button("cmdHantei"), Qt::LeftButton);
+        QPushButton *cmdKgazo = window->button("cmdKgazo");
+        QVERIFY(cmdKgazo->isEnabled());
+        QTest::mouseClick(cmdKgazo, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(drill::openFigureViewer(), viewer);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("画像解説"));
+        QCOMPARE(viewer->size(), QSize(250, 180));
+        QCOMPARE(viewerWindows(), 1);
+        QCOMPARE(boxes.shown.size(), 0);
+    }
+
     void figureThatCannotBeLoaded_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("fileName");
