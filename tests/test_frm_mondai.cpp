@@ -411,6 +411,31 @@ private slots:
         QVERIFY(boxes_.shown.isEmpty());
     }
 
+    void unloadableFigureLeavesNoStalePicture() {
+        QTemporaryDir root;
+        const QString zuhan = root.filePath(QStringLiteral("drives/c/Program Files/Harwick/Tessel/zuhan"));
+        QVERIFY(QDir().mkpath(zuhan));
+        QImage figure(200, 100, QImage::Format_RGB32);
+        figure.fill(Qt::darkRed);
+        QVERIFY(figure.save(zuhan + QStringLiteral("/good.png")));
+        QFile broken(zuhan + QStringLiteral("/broken.jpg"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("no picture here");
+        broken.close();
+        AppState state = makeState(root.path(), 2, QStringLiteral("0"), QStringLiteral("0"));
+        state.QuestionBank[1].M_GAZO_FILE_NAME = QStringLiteral("good.png");
+        state.QuestionBank[2].M_GAZO_FILE_NAME = QStringLiteral("broken.jpg");
+        state.StartMode = 1;
+        state.StartNumber = 1;
+        QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
+        QVERIFY(!window->label("imgMgazo")->pixmap().isNull());
+        answerOnScreen(window, true);
+        QTest::mouseClick(button(window, "cmdNext"), Qt::LeftButton);
+        // Empty rather than the previous question's figure; still clickable, so the viewer can say what is missing.
+        QVERIFY(window->label("imgMgazo")->pixmap().isNull());
+        QVERIFY(window->label("imgMgazo")->isEnabled());
+    }
+
     void judgmentBannerPlacementAndClick() {
         AppState state = makeState(dir_.path(), 2, QStringLiteral("0"), QStringLiteral("0"));
         state.RunCorrectCount = 6;
