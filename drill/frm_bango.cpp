@@ -26,7 +26,8 @@ void storePositionOf(core::AppState &state, const QWidget &window) {
 
 class StartNumberKey final : public QObject {
 public:
-    StartNumberKey(QPushButton &cmdStart, core::AppState &state) : QObject(&cmdStart), cmdStart_(cmdStart), state_(state) {}
+    StartNumberKey(QPushButton &cmdStart, core::AppState &state)
+        : QObject(&cmdStart), cmdStart_(cmdStart), state_(state) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
