@@ -1,6 +1,6 @@
 #include "drill/question_selection.h"
 
-#include "core/genre_table.h"
+#include "core/question_id_set.h"
 #include "drill/text_values.h"
 #include "platform/random_source.h"
 
@@ -28,72 +28,12 @@ std::int64_t examinationTarget(const QString &examIndex) {
     return static_cast<std::int64_t>(leadingNumber(QStringLiteral("4") + QString::number(index + 2)));
 }
 
-namespace {
-
-// Question ids and genre codes are short Latin-1 texts; packed into one number they compare and hash
-// far faster than strings, which matters with a full history of 9,999 records.
-std::optional<std::uint64_t> packedKey(const QString &text) {
-    if (text.size() > 7) return std::nullopt;
-    std::uint64_t key = static_cast<std::uint64_t>(text.size() + 1) << 56;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c > 0xFF) return std::nullopt;
-        key |= static_cast<std::uint64_t>(c) << (8 * i);
-    }
-    return key;
-}
-
-bool isOne(const QString &text) { return text.size() == 1 && text.at(0) == u'1'; }
-
-// A set of texts: packed keys in an open-addressing table, anything else in a QSet.
-class TextSet {
-public:
-    explicit TextSet(std::int64_t expected) {
-        size_t capacity = 16;
-        while (capacity < static_cast<size_t>(expected) * 2) capacity *= 2;
-        slots_.assign(capacity, 0);
-    }
-    void insert(const QString &text) {
-        if (const auto key = packedKey(text)) {
-            size_t &slot = find(*key);
-            slot = *key;
-        } else {
-            others_.insert(text);
-        }
-    }
-    bool contains(const QString &text) const {
-        if (const auto key = packedKey(text)) return const_cast<TextSet *>(this)->find(*key) == *key;
-        return others_.contains(text);
-    }
-
-private:
-    size_t &find(std::uint64_t key) {
-        const size_t mask = slots_.size() - 1;
-        size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
-        while (slots_[i] != 0 && slots_[i] != key) i = (i + 1) & mask;
-        return slots_[i];
-    }
-    std::vector<std::uint64_t> slots_;
-    QSet<QString> others_;
-};
-
-} // namespace
-
 std::vector<std::int64_t> drawCandidates(const core::AppState &state, const RunState &run,
                                          std::int64_t shownPositions) {
-    QStringList selectedCodes;
-    const auto &genres = core::GenreTable();
-    for (int g = 1; g <= core::kGenreCount; ++g)
-        if (state.GenreSelection[g] == QLatin1String("1")) selectedCodes.append(genres[g].code);
-
+    const QStringList selectedCodes = core::selectedGenreCodes(state);
     const bool excludeCorrect = state.Settings[core::ExcludeCorrect] == QLatin1String("1");
-    TextSet excluded(excludeCorrect ? state.HistoryCount + kMaxRunLength : kMaxRunLength);
-    if (excludeCorrect) {
-        for (std::int64_t h = 1; h <= state.HistoryCount; ++h) {
-            const auto &record = state.QuestionHistory[static_cast<size_t>(h)];
-            if (isOne(record.Result) && isOne(record.ExclusionFlag)) excluded.insert(record.QuestionId);
-        }
-    }
+    core::QuestionIdSet excluded = excludeCorrect ? core::correctlyAnsweredIds(state, kMaxRunLength)
+                                                  : core::QuestionIdSet(kMaxRunLength);
     const std::int64_t shown = std::min<std::int64_t>(shownPositions, kMaxRunLength);
     for (std::int64_t p = 1; p <= shown; ++p)
         excluded.insert(questionAt(state, run.QuestionIndex[static_cast<size_t>(p)]).MONDAI_ID);

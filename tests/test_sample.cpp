@@ -27,15 +27,6 @@ QSet<QString> figuresNamedIn(const QString &path)
     return names;
 }
 
-QStringList bankSources()
-{
-    QStringList sources{QStringLiteral(VELK_SAMPLE_BANK)};
-    // The later examinations are written separately until they are merged into the bank.
-    const QString part = QFileInfo(QStringLiteral(VELK_SAMPLE_BANK)).dir().filePath(QStringLiteral("bank-46-49.part.txt"));
-    if (QFileInfo::exists(part)) sources << part;
-    return sources;
-}
-
 } // namespace
 
 class TestSample : public QObject {
@@ -51,8 +42,7 @@ private slots:
     void figureIsDrawnAndFits_data()
     {
         QTest::addColumn<QString>("name");
-        QSet<QString> all;
-        for (const QString &source : bankSources()) all.unite(figuresNamedIn(source));
+        const QSet<QString> all = figuresNamedIn(QStringLiteral(VELK_SAMPLE_BANK));
         QStringList names(all.begin(), all.end());
         names.sort();
         for (const QString &name : names) QTest::newRow(qPrintable(name)) << name;
