@@ -3,6 +3,7 @@
 #include "art_source.h"
 
 #include <QDebug>
+#include <QPixmapCache>
 
 // The build rasterises every picture at the two common pixel ratios; decoding those is several times
 // faster than rendering the SVG, which matters for start-up. Must stay outside any namespace.
@@ -21,15 +22,18 @@ namespace {
 
 QPixmap picture(const QString &name, QSize logical, qreal dpr)
 {
+    // Windows that come and go (the menu, the banner) ask for the same pictures again.
+    const QString key = QStringLiteral("velk-art/%1@%2").arg(name).arg(dpr);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) return pixmap;
     if (dpr == 1.0 || dpr == 2.0) {
         initRasterResources();
-        QPixmap pixmap(QStringLiteral(":/velk/art/raster/%1@%2x.png").arg(name).arg(static_cast<int>(dpr)));
-        if (!pixmap.isNull()) {
-            pixmap.setDevicePixelRatio(dpr);
-            return pixmap;
-        }
+        pixmap.load(QStringLiteral(":/velk/art/raster/%1@%2x.png").arg(name).arg(static_cast<int>(dpr)));
+        if (!pixmap.isNull()) pixmap.setDevicePixelRatio(dpr);
     }
-    return renderSource(name, logical, dpr);
+    if (pixmap.isNull()) pixmap = renderSource(name, logical, dpr);
+    if (!pixmap.isNull()) QPixmapCache::insert(key, pixmap);
+    return pixmap;
 }
 
 } // namespace
