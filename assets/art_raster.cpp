@@ -19,10 +19,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "velk-art-raster: cannot create %s\n", qPrintable(out.path()));
         return 1;
     }
-    for (const auto &spec : art::pictureSpecs()) {
+    for (const auto &picture : art::pictureSources()) {
         for (int dpr : {1, 2}) {
-            const QPixmap pixmap = art::renderSource(spec.name, spec.size, dpr);
-            const QString path = out.filePath(QStringLiteral("%1@%2x.png").arg(spec.name).arg(dpr));
+            const QPixmap pixmap = art::renderSource(picture.name, picture.size, dpr);
+            const QString path = out.filePath(QStringLiteral("%1@%2x.png").arg(picture.name).arg(dpr));
             if (pixmap.isNull() || !pixmap.save(path, "PNG")) {
                 std::fprintf(stderr, "velk-art-raster: cannot write %s\n", qPrintable(path));
                 return 1;

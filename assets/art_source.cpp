@@ -15,10 +15,10 @@ static void initArtResources()
 
 namespace art {
 
-const QList<PictureSpec> &pictureSpecs()
+const QList<PictureSource> &pictureSources()
 {
-    static const QList<PictureSpec> specs = [] {
-        QList<PictureSpec> list;
+    static const QList<PictureSource> sources = [] {
+        QList<PictureSource> list;
         for (int i = 0; i < 28; ++i)
             list.append({QStringLiteral("banner_%1").arg(i, 2, 10, QLatin1Char('0')), QSize(610, 110)});
         list.append({QStringLiteral("verdict_board"), QSize(103, 103)});
@@ -30,7 +30,7 @@ const QList<PictureSpec> &pictureSpecs()
         list.append({QStringLiteral("graph_genre"), QSize(732, 501)});
         return list;
     }();
-    return specs;
+    return sources;
 }
 
 QPixmap renderSource(const QString &name, QSize logical, qreal dpr)

@@ -10,13 +10,13 @@
 
 namespace art {
 
-struct PictureSpec {
+struct PictureSource {
     QString name;  // file name without ".svg"
     QSize size;    // logical size in pixels
 };
 
 // Every picture of velk, in a fixed order.
-const QList<PictureSpec> &pictureSpecs();
+const QList<PictureSource> &pictureSources();
 
 // Renders the named picture from its SVG source; a null pixmap and a warning for a bad name or ratio.
 QPixmap renderSource(const QString &name, QSize logical, qreal dpr);

@@ -78,13 +78,13 @@ private slots:
 // The build's rasters are the SVG sources rendered at 1x and 2x; a stale raster would show old art.
 void TestArt::rastersMatchTheirSources()
 {
-    for (const auto &spec : art::pictureSpecs()) {
+    for (const auto &picture : art::pictureSources()) {
         for (qreal dpr : {1.0, 2.0}) {
-            const QImage source = art::renderSource(spec.name, spec.size, dpr).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage source = art::renderSource(picture.name, picture.size, dpr).toImage().convertToFormat(QImage::Format_ARGB32);
             QPixmap served;
-            if (spec.name == QLatin1String("menu_title")) served = art::menuTitle(dpr);
-            else if (spec.name == QLatin1String("graph_time")) served = art::graphTimeBackground(dpr);
-            else if (spec.name.startsWith(QLatin1String("banner_"))) served = art::banner(spec.name.mid(7).toInt(), dpr);
+            if (picture.name == QLatin1String("menu_title")) served = art::menuTitle(dpr);
+            else if (picture.name == QLatin1String("graph_time")) served = art::graphTimeBackground(dpr);
+            else if (picture.name.startsWith(QLatin1String("banner_"))) served = art::banner(picture.name.mid(7).toInt(), dpr);
             else continue;
             QCOMPARE(served.toImage().convertToFormat(QImage::Format_ARGB32), source);
         }
