@@ -7,7 +7,7 @@ namespace core {
 QuestionIdSet::QuestionIdSet(std::int64_t expected) {
     size_t capacity = 16;
     while (capacity < static_cast<size_t>(std::max<std::int64_t>(expected, 0)) * 2) capacity *= 2;
-    slots_.assign(capacity, 0);
+    resize(capacity);
 }
 
 std::optional<std::uint64_t> QuestionIdSet::packed(const QString &id) {
@@ -24,7 +24,8 @@ std::optional<std::uint64_t> QuestionIdSet::packed(const QString &id) {
 
 size_t QuestionIdSet::slotOf(std::uint64_t key) const {
     const size_t mask = slots_.size() - 1;
-    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+    // Fibonacci hashing: the top bits of the product mix every byte of the id.
+    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
     while (slots_[i] != 0 && slots_[i] != key) i = (i + 1) & mask;
     return i;
 }
@@ -33,7 +34,7 @@ void QuestionIdSet::insert(const QString &id) {
     if (const auto key = packed(id)) {
         // Kept at most half full, so probing always ends at a free slot.
         if (slots_[slotOf(*key)] == *key) return;
-        if (++used_ * 2 > slots_.size()) grow();
+        if (++used_ * 2 > slots_.size()) resize(slots_.size() * 2);
         slots_[slotOf(*key)] = *key;
     } else {
         others_.insert(id);
@@ -45,9 +46,11 @@ bool QuestionIdSet::contains(const QString &id) const {
     return others_.contains(id);
 }
 
-void QuestionIdSet::grow() {
-    std::vector<std::uint64_t> old(slots_.size() * 2, 0);
+void QuestionIdSet::resize(size_t capacity) {
+    std::vector<std::uint64_t> old(capacity, 0);
     old.swap(slots_);
+    shift_ = 64;
+    for (size_t c = capacity; c > 1; c >>= 1) --shift_;
     for (std::uint64_t key : old)
         if (key != 0) slots_[slotOf(key)] = key;
 }

@@ -23,10 +23,11 @@ public:
 private:
     static std::optional<std::uint64_t> packed(const QString &id);
     size_t slotOf(std::uint64_t key) const;
-    void grow();
+    void resize(size_t capacity);
 
     std::vector<std::uint64_t> slots_;
     size_t used_ = 0;
+    int shift_ = 60;
     QSet<QString> others_;
 };
 

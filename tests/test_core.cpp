@@ -3,6 +3,7 @@
 #include "core/genre_table.h"
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
+#include "core/question_id_set.h"
 #include "platform/cp932.h"
 #include "platform/drive_map.h"
 #include "platform/random_source.h"
@@ -83,6 +84,7 @@ private slots:
     void overlongHistoryKeepsNewestBlocks();
     void unreadableHistoryIsNeverOverwritten();
     void failedSaveKeepsPreviousFileAndNamesIt();
+    void questionIdSet();
     void windowPosition();
     void centredWindows();
 };
@@ -417,6 +419,22 @@ void TestCore::failedSaveKeepsPreviousFileAndNamesIt() {
     const QString message = core::saveFailureMessage(failed);
     QVERIFY(message.contains(QStringLiteral("「rireki」")));
     QVERIFY(message.contains(QStringLiteral("「set1」")));
+}
+
+void TestCore::questionIdSet() {
+    core::QuestionIdSet ids(0); // grows past what it was sized for
+    for (int i = 0; i < 500; ++i) ids.insert(QStringLiteral("45%1").arg(i, 5, 10, QLatin1Char('0')));
+    ids.insert(QStringLiteral("4510001"));
+    ids.insert(QStringLiteral("問題１２３４５")); // not Latin-1
+    ids.insert(QStringLiteral("LONGER-THAN-SEVEN"));
+    ids.insert(QString());
+    for (int i = 0; i < 500; ++i) QVERIFY(ids.contains(QStringLiteral("45%1").arg(i, 5, 10, QLatin1Char('0'))));
+    QVERIFY(ids.contains(QStringLiteral("問題１２３４５")));
+    QVERIFY(ids.contains(QStringLiteral("LONGER-THAN-SEVEN")));
+    QVERIFY(ids.contains(QString()));
+    QVERIFY(!ids.contains(QStringLiteral("4500500")));
+    QVERIFY(!ids.contains(QStringLiteral("450000"))); // a prefix is another id
+    QVERIFY(!ids.contains(QStringLiteral("問題１２３４")));
 }
 
 void TestCore::windowPosition() {
