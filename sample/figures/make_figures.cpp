@@ -89,11 +89,45 @@ void dimension(QPainter &p, QPointF a, QPointF b, double size = 7)
     arrowHead(p, b, a, size);
 }
 
-QImage canvas(int w, int h, QColor bg = Qt::white)
+// A filled canvas with an antialiased painter on it; take() ends the painting and
+// hands the picture over.
+class Sheet {
+public:
+    Sheet(int w, int h, QColor bg = Qt::white) : m_img(w, h, QImage::Format_RGB32)
+    {
+        m_img.fill(bg);
+        m_painter.begin(&m_img);
+        m_painter.setRenderHint(QPainter::Antialiasing);
+    }
+    QPainter &painter() { return m_painter; }
+    QImage take()
+    {
+        m_painter.end();
+        return m_img;
+    }
+
+private:
+    QImage m_img;
+    QPainter m_painter;
+};
+
+// Draws points picked by `pick` until `n` are taken or `maxTries` picks are spent; a point
+// closer than `minGap` to one already taken, or refused by `fits`, is dropped. `take` sees
+// each point as it is taken, so anything it draws from the same generator keeps its turn.
+void scatter(size_t n, int maxTries, double minGap, const std::function<QPointF()> &pick,
+             const std::function<bool(QPointF)> &fits, const std::function<void(QPointF)> &take)
 {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(bg);
-    return img;
+    std::vector<QPointF> taken;
+    int tries = 0;
+    while (taken.size() < n && tries++ < maxTries) {
+        const QPointF pt = pick();
+        bool ok = !fits || fits(pt);
+        for (const QPointF &q : taken)
+            if (std::hypot(pt.x() - q.x(), pt.y() - q.y()) < minGap) ok = false;
+        if (!ok) continue;
+        taken.push_back(pt);
+        take(pt);
+    }
 }
 
 double gauss(double t, double mu, double sigma, double amp)
@@ -183,6 +217,21 @@ double normalBeat(double t, double r, double pAmp = 0.15)
            + skewGauss(t, r + 0.30, 0.055, 0.035, 0.32); // T
 }
 
+// A lead II strip: paper, calibration pulse, the trace of `mv` (millivolts against
+// seconds) and the caption; `marks` adds what one figure points out on top.
+QImage ecgStrip(const EcgPaper &e, const std::function<double(double)> &mv,
+                const std::function<void(QPainter &)> &marks = {})
+{
+    Sheet sheet(e.width, e.height);
+    QPainter &p = sheet.painter();
+    drawEcgGrid(p, e);
+    drawCalibration(p, e, 0.16);
+    drawEcgTrace(p, e, 0.44, 6.4, mv);
+    if (marks) marks(p);
+    ecgCaption(p, e, QStringLiteral("Ⅱ誘導"));
+    return sheet.take();
+}
+
 bool saveJpeg(const QImage &img, const QString &dir, const QString &name)
 {
     const QString path = QDir(dir).filePath(name);
@@ -196,64 +245,52 @@ bool saveJpeg(const QImage &img, const QString &dir, const QString &name)
 QImage ecgNormal()
 {
     const EcgPaper e{800, 360, 0, 200};
-    QImage img = canvas(e.width, e.height);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawEcgGrid(p, e);
-    drawCalibration(p, e, 0.16);
     const std::vector<double> rs{0.9, 1.7, 2.5, 3.3, 4.1, 4.9, 5.7};
-    drawEcgTrace(p, e, 0.44, 6.4, [&](double t) {
+    const auto trace = [&](double t) {
         double v = 0;
         for (double r : rs) v += normalBeat(t, r);
         return v;
+    };
+    return ecgStrip(e, trace, [&](QPainter &p) {
+        // Name the waves on the second beat.
+        const double r = 1.7;
+        p.setPen(QColor(0, 60, 170));
+        p.setFont(jpFont(18, true));
+        text(p, QPointF(e.xAt(r - 0.17), e.yAt(0.15) - 16), QStringLiteral("P"));
+        text(p, QPointF(e.xAt(r), e.yAt(1.3) - 16), QStringLiteral("QRS"));
+        text(p, QPointF(e.xAt(r + 0.30), e.yAt(0.32) - 16), QStringLiteral("T"));
+
+        // PQ and QT intervals under the beat.
+        p.setPen(QPen(QColor(0, 60, 170), 1.4));
+        p.setFont(jpFont(14));
+        const double yPq = e.yAt(-0.42), yQt = e.yAt(-1.12);
+        const double pOn = r - 0.225, qOn = r - 0.045, tEnd = r + 0.40;
+        for (double t : {pOn, qOn, tEnd}) {
+            QPen dash(QColor(0, 60, 170), 1, Qt::DashLine);
+            p.save();
+            p.setPen(dash);
+            p.drawLine(QPointF(e.xAt(t), e.yAt(0) + 4), QPointF(e.xAt(t), yQt + 4));
+            p.restore();
+        }
+        dimension(p, QPointF(e.xAt(pOn), yPq), QPointF(e.xAt(qOn), yPq));
+        boxedText(p, QPointF(e.xAt((pOn + qOn) / 2), yPq + 6), QStringLiteral("PQ時間"), Qt::AlignHCenter | Qt::AlignTop);
+        dimension(p, QPointF(e.xAt(qOn), yQt), QPointF(e.xAt(tEnd), yQt));
+        boxedText(p, QPointF(e.xAt((qOn + tEnd) / 2), yQt + 6), QStringLiteral("QT時間"), Qt::AlignHCenter | Qt::AlignTop);
+
+        // RR interval between the third and fourth beats.
+        const double yRr = e.yAt(1.3) - 12;
+        dimension(p, QPointF(e.xAt(2.5), yRr), QPointF(e.xAt(3.3), yRr));
+        boxedText(p, QPointF(e.xAt(2.9), yRr - 4), QStringLiteral("RR間隔"), Qt::AlignHCenter | Qt::AlignBottom);
     });
-
-    // Name the waves on the second beat.
-    const double r = 1.7;
-    p.setPen(QColor(0, 60, 170));
-    p.setFont(jpFont(18, true));
-    text(p, QPointF(e.xAt(r - 0.17), e.yAt(0.15) - 16), QStringLiteral("P"));
-    text(p, QPointF(e.xAt(r), e.yAt(1.3) - 16), QStringLiteral("QRS"));
-    text(p, QPointF(e.xAt(r + 0.30), e.yAt(0.32) - 16), QStringLiteral("T"));
-
-    // PQ and QT intervals under the beat.
-    p.setPen(QPen(QColor(0, 60, 170), 1.4));
-    p.setFont(jpFont(14));
-    const double yPq = e.yAt(-0.42), yQt = e.yAt(-1.12);
-    const double pOn = r - 0.225, qOn = r - 0.045, tEnd = r + 0.40;
-    for (double t : {pOn, qOn, tEnd}) {
-        QPen dash(QColor(0, 60, 170), 1, Qt::DashLine);
-        p.save();
-        p.setPen(dash);
-        p.drawLine(QPointF(e.xAt(t), e.yAt(0) + 4), QPointF(e.xAt(t), yQt + 4));
-        p.restore();
-    }
-    dimension(p, QPointF(e.xAt(pOn), yPq), QPointF(e.xAt(qOn), yPq));
-    boxedText(p, QPointF(e.xAt((pOn + qOn) / 2), yPq + 6), QStringLiteral("PQ時間"), Qt::AlignHCenter | Qt::AlignTop);
-    dimension(p, QPointF(e.xAt(qOn), yQt), QPointF(e.xAt(tEnd), yQt));
-    boxedText(p, QPointF(e.xAt((qOn + tEnd) / 2), yQt + 6), QStringLiteral("QT時間"), Qt::AlignHCenter | Qt::AlignTop);
-
-    // RR interval between the third and fourth beats.
-    const double yRr = e.yAt(1.3) - 12;
-    dimension(p, QPointF(e.xAt(2.5), yRr), QPointF(e.xAt(3.3), yRr));
-    boxedText(p, QPointF(e.xAt(2.9), yRr - 4), QStringLiteral("RR間隔"), Qt::AlignHCenter | Qt::AlignBottom);
-
-    ecgCaption(p, e, QStringLiteral("Ⅱ誘導"));
-    return img;
 }
 
 QImage ecgAf()
 {
     const EcgPaper e{800, 320, 0, 190};
-    QImage img = canvas(e.width, e.height);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawEcgGrid(p, e);
-    drawCalibration(p, e, 0.16);
     const std::vector<double> gaps{0.62, 0.88, 0.47, 0.97, 0.55, 0.74, 0.5, 0.83, 0.66, 0.58};
     std::vector<double> rs;
     for (double r = 0.85, i = 0; r < 6.5; r += gaps[size_t(i) % gaps.size()], ++i) rs.push_back(r);
-    drawEcgTrace(p, e, 0.44, 6.4, [&](double t) {
+    return ecgStrip(e, [&](double t) {
         // Fibrillation waves: irregular in size and shape, about 6 to 9 per second.
         double v = 0.055 * std::sin(2 * kPi * 6.3 * t) + 0.04 * std::sin(2 * kPi * 8.7 * t + 1.0)
                    + 0.03 * std::sin(2 * kPi * 5.1 * t + 2.3);
@@ -262,20 +299,13 @@ QImage ecgAf()
             v += normalBeat(t, r, 0.0) - skewGauss(t, r + 0.30, 0.055, 0.035, 0.12);
         return v;
     });
-    ecgCaption(p, e, QStringLiteral("Ⅱ誘導"));
-    return img;
 }
 
 QImage ecgStElevation()
 {
     const EcgPaper e{800, 320, 0, 200};
-    QImage img = canvas(e.width, e.height);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawEcgGrid(p, e);
-    drawCalibration(p, e, 0.16);
     const std::vector<double> rs{0.95, 1.7, 2.45, 3.2, 3.95, 4.7, 5.45, 6.2};
-    drawEcgTrace(p, e, 0.44, 6.4, [&](double t) {
+    return ecgStrip(e, [&](double t) {
         double v = 0;
         for (double r : rs) {
             const double s = t - r;
@@ -290,19 +320,11 @@ QImage ecgStElevation()
         }
         return v;
     });
-    ecgCaption(p, e, QStringLiteral("Ⅱ誘導"));
-    return img;
 }
 
 QImage ecgVf()
 {
     const EcgPaper e{800, 320, 0, 170};
-    QImage img = canvas(e.width, e.height);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawEcgGrid(p, e);
-    drawCalibration(p, e, 0.16);
-
     // Pre-integrate an oscillator whose rate and size wander irregularly.
     std::mt19937 rng(7);
     std::normal_distribution<double> noise(0.0, 1.0);
@@ -317,35 +339,26 @@ QImage ecgVf()
         phase += 2 * kPi * f * dt;
         wave.push_back(a * (std::sin(phase) + 0.35 * std::sin(2.1 * phase + 0.7) + 0.15 * std::sin(3.3 * phase)));
     }
-    drawEcgTrace(p, e, 0.44, 6.4, [&](double t) {
+    return ecgStrip(e, [&](double t) {
         const size_t i = std::min(wave.size() - 1, size_t(std::max(0.0, t) / dt));
         return wave[i];
     });
-    ecgCaption(p, e, QStringLiteral("Ⅱ誘導"));
-    return img;
 }
 
 QImage ecgPvc()
 {
     const EcgPaper e{800, 340, 0, 200};
-    QImage img = canvas(e.width, e.height);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawEcgGrid(p, e);
-    drawCalibration(p, e, 0.16);
     // Sinus rhythm every 0.8 s; the premature beat at 2.32 s is followed by a full
     // compensatory pause: the sinus beats around it are 1.6 s (two cycles) apart.
     const std::vector<double> rs{0.95, 1.75, 3.35, 4.15, 4.95, 5.75};
     const double pvc = 2.32;
-    drawEcgTrace(p, e, 0.44, 6.4, [&](double t) {
+    return ecgStrip(e, [&](double t) {
         double v = 0;
         for (double r : rs) v += normalBeat(t, r);
         v += gauss(t, pvc, 0.032, 1.45) + gauss(t, pvc + 0.075, 0.03, -0.55) // wide, bizarre QRS
              + skewGauss(t, pvc + 0.36, 0.07, 0.05, -0.45);                   // T opposite to QRS
         return v;
     });
-    ecgCaption(p, e, QStringLiteral("Ⅱ誘導"));
-    return img;
 }
 
 // ---------------------------------------------------------------------------
@@ -370,11 +383,63 @@ void axes(QPainter &p, const Plot &pl)
     arrowHead(p, pl.area.topLeft() - QPointF(0, 14), pl.area.bottomLeft(), 9);
 }
 
+// Faint lines across the plot at x = from, from + step, ... up to the right edge.
+void verticalGrid(QPainter &p, const Plot &pl, double from, double step, QColor col)
+{
+    p.setPen(QPen(col, 1));
+    for (double x = from; x <= pl.x1 + 1e-9; x += step) p.drawLine(pl.at(x, pl.y0), pl.at(x, pl.y1));
+}
+
+// A scale number under the x axis, or left of the y axis, `gap` px away.
+void xLabel(QPainter &p, const Plot &pl, double x, double gap, const QString &s)
+{
+    text(p, pl.at(x, pl.y0) + QPointF(0, gap), s, Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void yLabel(QPainter &p, const Plot &pl, double y, double gap, const QString &s)
+{
+    text(p, pl.at(pl.x0, y) - QPointF(gap, 0), s, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+// y = f(x) from `from` to `to` as one unfilled line.
+void drawCurve(QPainter &p, const Plot &pl, double from, double to, double step, const std::function<double(double)> &f,
+               const QPen &pen)
+{
+    QPainterPath path;
+    path.moveTo(pl.at(from, f(from)));
+    for (double x = from; x <= to; x += step) path.lineTo(pl.at(x, f(x)));
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+// The names of the axes: the x name centred `xGap` px under the plot, the y name
+// turned upright and centred on x = yNameX.
+void axisNames(QPainter &p, const Plot &pl, double px, const QString &xName, double xGap, const QString &yName,
+               double yNameX)
+{
+    p.setPen(Qt::black);
+    p.setFont(jpFont(px));
+    text(p, QPointF(pl.area.center().x(), pl.area.bottom() + xGap), xName, Qt::AlignHCenter | Qt::AlignTop);
+    p.save();
+    p.translate(yNameX, pl.area.center().y());
+    p.rotate(-90);
+    text(p, QPointF(0, 0), yName);
+    p.restore();
+}
+
+// A bold heading whose top centre is `at`.
+void heading(QPainter &p, QPointF at, const QString &s, double px = 20)
+{
+    p.setPen(Qt::black);
+    p.setFont(jpFont(px, true));
+    text(p, at, s, Qt::AlignHCenter | Qt::AlignTop);
+}
+
 QImage normalDistribution()
 {
-    QImage img = canvas(720, 500);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+    Sheet sheet(720, 500);
+    QPainter &p = sheet.painter();
     const Plot pl{QRectF(40, 70, 640, 270), -4, 4, 0, 0.42};
     auto pdf = [](double z) { return std::exp(-0.5 * z * z) / std::sqrt(2 * kPi); };
 
@@ -387,12 +452,7 @@ QImage normalDistribution()
         area.closeSubpath();
         p.fillPath(area, bands[k - 1]);
     }
-    QPainterPath curve;
-    curve.moveTo(pl.at(-4, pdf(-4)));
-    for (double z = -4; z <= 4 + 1e-9; z += 0.02) curve.lineTo(pl.at(z, pdf(z)));
-    p.setPen(QPen(QColor(10, 30, 90), 2.2));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(curve);
+    drawCurve(p, pl, -4, 4 + 1e-9, 0.02, pdf, QPen(QColor(10, 30, 90), 2.2));
 
     p.setPen(QPen(Qt::black, 1.5));
     p.drawLine(pl.at(-4, 0), pl.at(4, 0));
@@ -408,7 +468,7 @@ QImage normalDistribution()
             p.drawLine(pl.at(0, 0), pl.at(0, pdf(0)));
         }
         p.setPen(Qt::black);
-        text(p, pl.at(k, 0) + QPointF(0, 9), names[k + 3], Qt::AlignHCenter | Qt::AlignTop);
+        xLabel(p, pl, k, 9, names[k + 3]);
     }
 
     const char *pct[3] = {"68.3%", "95.5%", "99.7%"};
@@ -424,19 +484,16 @@ QImage normalDistribution()
         boxedText(p, QPointF(pl.at(0, 0).x(), y), QString::fromLatin1(pct[k - 1]));
     }
 
-    p.setPen(Qt::black);
-    p.setFont(jpFont(22, true));
-    text(p, QPointF(360, 14), QStringLiteral("正規分布"), Qt::AlignHCenter | Qt::AlignTop);
+    heading(p, QPointF(360, 14), QStringLiteral("正規分布"), 22);
     p.setFont(jpFont(14));
     text(p, QPointF(680, 44), QStringLiteral("SD：標準偏差"), Qt::AlignRight | Qt::AlignTop);
-    return img;
+    return sheet.take();
 }
 
 QImage leveyJennings()
 {
-    QImage img = canvas(760, 440);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+    Sheet sheet(760, 440);
+    QPainter &p = sheet.painter();
     // Control serum, mean 100 mg/dL, SD 2 mg/dL.
     const Plot pl{QRectF(90, 70, 580, 300), 0, 21, 92, 108};
     p.fillRect(pl.area, QColor(252, 252, 255));
@@ -461,14 +518,14 @@ QImage leveyJennings()
     for (int v = 94; v <= 106; v += 2) {
         const QPointF a = pl.at(0, v);
         p.drawLine(a, a - QPointF(5, 0));
-        text(p, a - QPointF(8, 0), QString::number(v), Qt::AlignRight | Qt::AlignVCenter);
+        yLabel(p, pl, v, 8, QString::number(v));
     }
     p.setPen(QPen(Qt::black, 1.4));
     p.drawRect(pl.area);
     for (int d = 1; d <= 20; ++d) {
         const QPointF a = pl.at(d, 92);
         p.drawLine(a, a + QPointF(0, 5));
-        if (d == 1 || d % 5 == 0) text(p, a + QPointF(0, 8), QString::number(d), Qt::AlignHCenter | Qt::AlignTop);
+        if (d == 1 || d % 5 == 0) xLabel(p, pl, d, 8, QString::number(d));
     }
     const double z[20] = {0.3, -0.6, 1.1, -1.2, 0.5, 0.1, -0.8, 1.4, -0.3, 0.7,
                           -1.5, 0.4, 1.0, -0.4, 0.2, 3.4, 0.6, -0.9, 0.8, -0.1};
@@ -479,50 +536,34 @@ QImage leveyJennings()
     p.setBrush(QColor(30, 30, 120));
     for (const QPointF &pt : line) p.drawEllipse(pt, 4.2, 4.2);
 
-    p.setPen(Qt::black);
-    p.setFont(jpFont(14));
-    text(p, QPointF(pl.area.center().x(), pl.area.bottom() + 30), QStringLiteral("測定日（日）"), Qt::AlignHCenter | Qt::AlignTop);
-    p.save();
-    p.translate(22, pl.area.center().y());
-    p.rotate(-90);
-    text(p, QPointF(0, 0), QStringLiteral("測定値（mg/dL）"));
-    p.restore();
-    p.setFont(jpFont(20, true));
-    text(p, QPointF(380, 16), QStringLiteral("精度管理図（Levey-Jennings管理図）"), Qt::AlignHCenter | Qt::AlignTop);
+    axisNames(p, pl, 14, QStringLiteral("測定日（日）"), 30, QStringLiteral("測定値（mg/dL）"), 22);
+    heading(p, QPointF(380, 16), QStringLiteral("精度管理図（Levey-Jennings管理図）"));
     p.setFont(jpFont(13));
     text(p, QPointF(380, 44), QStringLiteral("管理試料：平均値 100 mg/dL，標準偏差 2 mg/dL"), Qt::AlignHCenter | Qt::AlignTop);
-    return img;
+    return sheet.take();
 }
 
 QImage calibrationCurve()
 {
-    QImage img = canvas(640, 440);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+    Sheet sheet(640, 440);
+    QPainter &p = sheet.painter();
     const Plot pl{QRectF(90, 60, 500, 330), 0, 600, 0, 1.0};
     auto absorb = [](double c) {
         return c <= 300 ? 0.002 * c : 0.6 + 0.002 * (c - 300) * std::exp(-(c - 300) / 260.0);
     };
-    p.setPen(QPen(QColor(225, 225, 225), 1));
-    for (int c = 100; c <= 600; c += 100) p.drawLine(pl.at(c, 0), pl.at(c, 1.0));
+    verticalGrid(p, pl, 100, 100, QColor(225, 225, 225));
     for (double a = 0.2; a <= 1.0001; a += 0.2) p.drawLine(pl.at(0, a), pl.at(600, a));
     axes(p, pl);
     p.setFont(jpFont(13));
     p.setPen(Qt::black);
-    for (int c = 0; c <= 600; c += 100) text(p, pl.at(c, 0) + QPointF(0, 6), QString::number(c), Qt::AlignHCenter | Qt::AlignTop);
-    for (int k = 0; k <= 5; ++k)
-        text(p, pl.at(0, 0.2 * k) - QPointF(8, 0), QString::number(0.2 * k, 'f', 1), Qt::AlignRight | Qt::AlignVCenter);
+    for (int c = 0; c <= 600; c += 100) xLabel(p, pl, c, 6, QString::number(c));
+    for (int k = 0; k <= 5; ++k) yLabel(p, pl, 0.2 * k, 8, QString::number(0.2 * k, 'f', 1));
 
     // The straight line continued beyond the limit, for comparison.
     p.setPen(QPen(QColor(120, 120, 120), 1.4, Qt::DashLine));
     p.drawLine(pl.at(300, 0.6), pl.at(480, 0.96));
 
-    QPainterPath curve;
-    curve.moveTo(pl.at(0, 0));
-    for (double c = 0; c <= 600; c += 2) curve.lineTo(pl.at(c, absorb(c)));
-    p.setPen(QPen(QColor(0, 70, 160), 2.4));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(curve);
+    drawCurve(p, pl, 0, 600, 2, absorb, QPen(QColor(0, 70, 160), 2.4));
     p.setBrush(Qt::white);
     for (int c = 0; c <= 600; c += 50) p.drawEllipse(pl.at(c, absorb(c)), 4.5, 4.5);
 
@@ -536,17 +577,9 @@ QImage calibrationCurve()
     p.setPen(QColor(190, 30, 30));
     boxedText(p, lim + QPointF(40, 72), QStringLiteral("直線性の上限"), Qt::AlignLeft | Qt::AlignTop);
 
-    p.setPen(Qt::black);
-    p.setFont(jpFont(15));
-    text(p, QPointF(pl.area.center().x(), pl.area.bottom() + 30), QStringLiteral("濃度（mg/dL）"), Qt::AlignHCenter | Qt::AlignTop);
-    p.save();
-    p.translate(26, pl.area.center().y());
-    p.rotate(-90);
-    text(p, QPointF(0, 0), QStringLiteral("吸光度"));
-    p.restore();
-    p.setFont(jpFont(20, true));
-    text(p, QPointF(340, 14), QStringLiteral("検量線"), Qt::AlignHCenter | Qt::AlignTop);
-    return img;
+    axisNames(p, pl, 15, QStringLiteral("濃度（mg/dL）"), 30, QStringLiteral("吸光度"), 26);
+    heading(p, QPointF(340, 14), QStringLiteral("検量線"));
+    return sheet.take();
 }
 
 // ---------------------------------------------------------------------------
@@ -597,98 +630,91 @@ void coccus(QPainter &p, QPointF at, double r)
     p.drawEllipse(at, r, r);
 }
 
-QImage gramPositiveCocci()
+// A Gram-stained smear seen through the eyepiece: the smear, what `draw` puts on it
+// (clipped to the field of view, given its centre, radius and the smear's generator),
+// then the dark surround and the caption.
+QImage gramField(unsigned seed, QColor smear,
+                 const std::function<void(QPainter &, QPointF, double, std::mt19937 &)> &draw)
 {
     const int w = 600, h = 450;
-    QImage img = canvas(w, h, Qt::black);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+    Sheet sheet(w, h, Qt::black);
+    QPainter &p = sheet.painter();
     const QPointF c(300, 222);
     const double fieldR = 210;
-    std::mt19937 rng(11);
-    smearBackground(p, c, fieldR, QColor(246, 222, 230), rng);
+    std::mt19937 rng(seed);
+    smearBackground(p, c, fieldR, smear, rng);
     p.setClipRegion(QRegion(QRect(int(c.x() - fieldR), int(c.y() - fieldR), int(2 * fieldR), int(2 * fieldR)), QRegion::Ellipse));
-
-    std::uniform_real_distribution<double> u(0, 1);
-    const double r = 6.5;
-    auto cluster = [&](QPointF centre, int n, double spread) {
-        std::vector<QPointF> placed;
-        int tries = 0;
-        while (int(placed.size()) < n && tries++ < 4000) {
-            const double a = u(rng) * 2 * kPi, d = std::sqrt(u(rng)) * spread;
-            const QPointF pt = centre + QPointF(std::cos(a) * d, std::sin(a) * d);
-            bool ok = true;
-            for (const QPointF &q : placed)
-                if (std::hypot(pt.x() - q.x(), pt.y() - q.y()) < 2 * r * 0.92) { ok = false; break; }
-            if (ok) placed.push_back(pt);
-        }
-        for (const QPointF &pt : placed) coccus(p, pt, r);
-    };
-    cluster(QPointF(210, 150), 26, 40);
-    cluster(QPointF(370, 120), 14, 28);
-    cluster(QPointF(330, 280), 32, 46);
-    cluster(QPointF(170, 300), 12, 24);
-    cluster(QPointF(440, 240), 18, 32);
-    cluster(QPointF(260, 215), 6, 14);
-    cluster(QPointF(410, 345), 8, 18);
-    // A few singles and pairs between the clusters.
-    const QPointF singles[] = {{150, 220}, {300, 90}, {460, 170}, {250, 370}, {120, 260}, {380, 200}};
-    for (const QPointF &s : singles) {
-        coccus(p, s, r);
-        if (u(rng) < 0.6) coccus(p, s + QPointF(2 * r * 0.95, 2), r);
-    }
+    draw(p, c, fieldR, rng);
     p.setClipping(false);
     microscopeFrame(p, w, h, c, fieldR, QStringLiteral("グラム染色　×1,000"));
-    return img;
+    return sheet.take();
+}
+
+QImage gramPositiveCocci()
+{
+    return gramField(11, QColor(246, 222, 230), [](QPainter &p, QPointF, double, std::mt19937 &rng) {
+        std::uniform_real_distribution<double> u(0, 1);
+        const double r = 6.5;
+        auto cluster = [&](QPointF centre, int n, double spread) {
+            scatter(
+                size_t(n), 4000, 2 * r * 0.92,
+                [&] {
+                    const double a = u(rng) * 2 * kPi, d = std::sqrt(u(rng)) * spread;
+                    return centre + QPointF(std::cos(a) * d, std::sin(a) * d);
+                },
+                nullptr, [&](QPointF pt) { coccus(p, pt, r); });
+        };
+        cluster(QPointF(210, 150), 26, 40);
+        cluster(QPointF(370, 120), 14, 28);
+        cluster(QPointF(330, 280), 32, 46);
+        cluster(QPointF(170, 300), 12, 24);
+        cluster(QPointF(440, 240), 18, 32);
+        cluster(QPointF(260, 215), 6, 14);
+        cluster(QPointF(410, 345), 8, 18);
+        // A few singles and pairs between the clusters.
+        const QPointF singles[] = {{150, 220}, {300, 90}, {460, 170}, {250, 370}, {120, 260}, {380, 200}};
+        for (const QPointF &s : singles) {
+            coccus(p, s, r);
+            if (u(rng) < 0.6) coccus(p, s + QPointF(2 * r * 0.95, 2), r);
+        }
+    });
 }
 
 QImage gramNegativeRods()
 {
-    const int w = 600, h = 450;
-    QImage img = canvas(w, h, Qt::black);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c(300, 222);
-    const double fieldR = 210;
-    std::mt19937 rng(23);
-    smearBackground(p, c, fieldR, QColor(248, 232, 236), rng);
-    p.setClipRegion(QRegion(QRect(int(c.x() - fieldR), int(c.y() - fieldR), int(2 * fieldR), int(2 * fieldR)), QRegion::Ellipse));
-
-    std::uniform_real_distribution<double> u(0, 1);
-    auto rod = [&](QPointF at, double angle, double len) {
-        p.save();
-        p.translate(at);
-        p.rotate(angle);
-        const double wd = 7.5;
-        QLinearGradient g(0, -wd / 2, 0, wd / 2);
-        g.setColorAt(0, QColor(235, 110, 150));
-        g.setColorAt(0.5, QColor(205, 55, 105));
-        g.setColorAt(1, QColor(160, 30, 75));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawRoundedRect(QRectF(-len / 2, -wd / 2, len, wd), wd / 2, wd / 2);
-        p.restore();
-    };
-    std::vector<QPointF> placed;
-    int tries = 0;
-    while (placed.size() < 70 && tries++ < 5000) {
-        const double a = u(rng) * 2 * kPi, d = std::sqrt(u(rng)) * (fieldR - 12);
-        const QPointF pt = c + QPointF(std::cos(a) * d, std::sin(a) * d);
-        bool ok = true;
-        for (const QPointF &q : placed)
-            if (std::hypot(pt.x() - q.x(), pt.y() - q.y()) < 30) { ok = false; break; }
-        if (!ok) continue;
-        placed.push_back(pt);
-        const double angle = u(rng) * 180, len = 20 + 9 * u(rng);
-        rod(pt, angle, len);
-        if (u(rng) < 0.25) { // a pair still joined end to end
-            const double rad = angle * kPi / 180;
-            rod(pt + QPointF(std::cos(rad), std::sin(rad)) * (len + 1), angle + (u(rng) - 0.5) * 16, 18 + 8 * u(rng));
-        }
-    }
-    p.setClipping(false);
-    microscopeFrame(p, w, h, c, fieldR, QStringLiteral("グラム染色　×1,000"));
-    return img;
+    return gramField(23, QColor(248, 232, 236), [](QPainter &p, QPointF c, double fieldR, std::mt19937 &rng) {
+        std::uniform_real_distribution<double> u(0, 1);
+        auto rod = [&](QPointF at, double angle, double len) {
+            p.save();
+            p.translate(at);
+            p.rotate(angle);
+            const double wd = 7.5;
+            QLinearGradient g(0, -wd / 2, 0, wd / 2);
+            g.setColorAt(0, QColor(235, 110, 150));
+            g.setColorAt(0.5, QColor(205, 55, 105));
+            g.setColorAt(1, QColor(160, 30, 75));
+            p.setPen(Qt::NoPen);
+            p.setBrush(g);
+            p.drawRoundedRect(QRectF(-len / 2, -wd / 2, len, wd), wd / 2, wd / 2);
+            p.restore();
+        };
+        scatter(
+            70, 5000, 30,
+            [&] {
+                const double a = u(rng) * 2 * kPi, d = std::sqrt(u(rng)) * (fieldR - 12);
+                return c + QPointF(std::cos(a) * d, std::sin(a) * d);
+            },
+            nullptr,
+            [&](QPointF pt) {
+                const double angle = u(rng) * 180, len = 20 + 9 * u(rng);
+                rod(pt, angle, len);
+                if (u(rng) < 0.25) { // a pair still joined end to end
+                    const double rad = angle * kPi / 180;
+                    rod(pt + QPointF(std::cos(rad), std::sin(rad)) * (len + 1), angle + (u(rng) - 0.5) * 16,
+                        18 + 8 * u(rng));
+                }
+            });
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -715,24 +741,24 @@ void panelBackground(QPainter &p, const QRectF &r, std::mt19937 &rng, const std:
     p.setClipRect(r);
     p.fillRect(r, QColor(250, 242, 240));
     std::uniform_real_distribution<double> u(0, 1);
-    std::vector<QPointF> placed;
-    int tries = 0;
-    while (tries++ < 600 && placed.size() < 12) {
-        const QPointF pt(r.left() + u(rng) * r.width(), r.top() + u(rng) * r.height());
-        bool ok = std::hypot(pt.x() - r.left() - 20, pt.y() - r.top() - 20) > rbcR + 18; // keep the number clear
-        for (const QPointF &a : avoid)
-            if (std::hypot(pt.x() - a.x(), pt.y() - a.y()) < avoidR + rbcR + 4) ok = false;
-        for (const QPointF &q : placed)
-            if (std::hypot(pt.x() - q.x(), pt.y() - q.y()) < 2 * rbcR + 4) ok = false;
-        if (!ok) continue;
-        placed.push_back(pt);
-        erythrocyte(p, pt, rbcR * (0.95 + 0.1 * u(rng)));
-    }
+    scatter(
+        12, 600, 2 * rbcR + 4, [&] { return QPointF(r.left() + u(rng) * r.width(), r.top() + u(rng) * r.height()); },
+        [&](QPointF pt) {
+            if (std::hypot(pt.x() - r.left() - 20, pt.y() - r.top() - 20) <= rbcR + 18) return false; // keep the number clear
+            for (const QPointF &a : avoid)
+                if (std::hypot(pt.x() - a.x(), pt.y() - a.y()) < avoidR + rbcR + 4) return false;
+            return true;
+        },
+        [&](QPointF pt) { erythrocyte(p, pt, rbcR * (0.95 + 0.1 * u(rng))); });
     p.restore();
 }
 
-void panelNumber(QPainter &p, const QRectF &r, int n)
+// The frame round a panel and its number in a circle at the top left.
+void framePanel(QPainter &p, const QRectF &r, int n)
 {
+    p.setPen(QPen(QColor(90, 90, 90), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
     const QPointF c = r.topLeft() + QPointF(20, 20);
     p.setPen(QPen(Qt::black, 1.5));
     p.setBrush(Qt::white);
@@ -741,11 +767,12 @@ void panelNumber(QPainter &p, const QRectF &r, int n)
     text(p, c, QString::number(n));
 }
 
-void panelFrame(QPainter &p, const QRectF &r)
+// Names the stain under a row of blood-smear panels; `at` is the caption's bottom right.
+void smearCaption(QPainter &p, QPointF at)
 {
-    p.setPen(QPen(QColor(90, 90, 90), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(r);
+    p.setPen(QColor(60, 60, 60));
+    p.setFont(jpFont(13));
+    text(p, at, QStringLiteral("末梢血塗抹標本　ライト・ギムザ染色"), Qt::AlignRight | Qt::AlignBottom);
 }
 
 void cytoplasm(QPainter &p, QPointF at, double r, QColor inner, QColor edge)
@@ -809,17 +836,30 @@ QPainterPath lobedNucleus(const std::vector<QPointF> &lobes, double rx, double r
 
 QImage leukocytes()
 {
-    QImage img = canvas(800, 560);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+    Sheet sheet(800, 560);
+    QPainter &p = sheet.painter();
     std::mt19937 rng(5);
     // Cells are drawn at 1 µm ≈ 4.8 px and enlarged by S about their centres.
     const double S = 1.45, rbcR = kRbcR * S;
-    auto zoom = [&](QPointF c) {
-        p.save();
-        p.translate(c);
-        p.scale(S, S);
-        p.translate(-c);
+    struct Cell {
+        QPointF at;
+        std::function<void(QPointF)> draw;
+    };
+    // A numbered panel of red cells, kept clearR µm clear of the white cells, which are
+    // then drawn enlarged about their own centres.
+    auto cellPanel = [&](const QRectF &r, int n, double clearR, const std::vector<Cell> &cells) {
+        std::vector<QPointF> centres;
+        for (const Cell &c : cells) centres.push_back(c.at);
+        panelBackground(p, r, rng, centres, clearR * S, rbcR);
+        for (const Cell &c : cells) {
+            p.save();
+            p.translate(c.at);
+            p.scale(S, S);
+            p.translate(-c.at);
+            c.draw(c.at);
+            p.restore();
+        }
+        framePanel(p, r, n);
     };
     const double gap = 10, rowH = 254;
     const QRectF r1(gap, gap, 520 - 1.5 * gap, rowH);
@@ -830,12 +870,9 @@ QImage leukocytes()
     const QRectF r5(3 * gap + 2 * w3, 2 * gap + rowH, w3, rowH);
 
     // 1: neutrophils, a band form and a segmented form.
-    const QPointF band = r1.center() + QPointF(-110, 8), seg = r1.center() + QPointF(110, 8);
-    panelBackground(p, r1, rng, {band, seg}, 34 * S, rbcR);
-    zoom(band);
-    cytoplasm(p, band, 30, QColor(238, 212, 222), QColor(215, 180, 198));
-    granules(p, band, 30, 140, 1.1, QColor(190, 130, 170, 160), rng);
-    {
+    const auto bandForm = [&](QPointF band) {
+        cytoplasm(p, band, 30, QColor(238, 212, 222), QColor(215, 180, 198));
+        granules(p, band, 30, 140, 1.1, QColor(190, 130, 170, 160), rng);
         QPainterPath arc;
         arc.moveTo(band + QPointF(-12, -16));
         arc.cubicTo(band + QPointF(-26, 4), band + QPointF(-6, 26), band + QPointF(12, 14));
@@ -844,23 +881,18 @@ QImage leukocytes()
         s.setWidth(9.5);
         s.setCapStyle(Qt::RoundCap);
         nucleus(p, s.createStroke(arc).simplified(), QColor(95, 45, 125), rng, 40);
-    }
-    p.restore();
-    zoom(seg);
-    cytoplasm(p, seg, 31, QColor(238, 212, 222), QColor(215, 180, 198));
-    granules(p, seg, 31, 150, 1.1, QColor(190, 130, 170, 160), rng);
-    nucleus(p, lobedNucleus({seg + QPointF(-13, -8), seg + QPointF(1, -14), seg + QPointF(13, -1), seg + QPointF(0, 13)}, 8.5, 7.5, 2.2),
-            QColor(95, 45, 125), rng, 50);
-    p.restore();
-    panelFrame(p, r1);
-    panelNumber(p, r1, 1);
+    };
+    const auto segmented = [&](QPointF seg) {
+        cytoplasm(p, seg, 31, QColor(238, 212, 222), QColor(215, 180, 198));
+        granules(p, seg, 31, 150, 1.1, QColor(190, 130, 170, 160), rng);
+        nucleus(p, lobedNucleus({seg + QPointF(-13, -8), seg + QPointF(1, -14), seg + QPointF(13, -1), seg + QPointF(0, 13)}, 8.5, 7.5, 2.2),
+                QColor(95, 45, 125), rng, 50);
+    };
+    cellPanel(r1, 1, 34, {{r1.center() + QPointF(-110, 8), bandForm}, {r1.center() + QPointF(110, 8), segmented}});
 
     // 2: eosinophil, two lobes and coarse orange granules.
-    const QPointF eo = r2.center() + QPointF(0, 6);
-    panelBackground(p, r2, rng, {eo}, 34 * S, rbcR);
-    zoom(eo);
-    cytoplasm(p, eo, 32, QColor(240, 200, 190), QColor(220, 160, 150));
-    {
+    cellPanel(r2, 2, 34, {{r2.center() + QPointF(0, 6), [&](QPointF eo) {
+        cytoplasm(p, eo, 32, QColor(240, 200, 190), QColor(220, 160, 150));
         // Granules fill the cytoplasm; the two lobes lie on top, with only a few granules over them.
         std::uniform_real_distribution<double> u(0, 1);
         auto granule = [&](QPointF g) {
@@ -879,29 +911,19 @@ QImage leukocytes()
         for (size_t i = 0; i < gs.size(); ++i) if (i % 9) granule(gs[i]);
         nucleus(p, lobedNucleus({eo + QPointF(-13, -4), eo + QPointF(13, -4)}, 10, 12, 4), QColor(100, 50, 130), rng, 50);
         for (size_t i = 0; i < gs.size(); i += 9) granule(gs[i]);
-    }
-    p.restore();
-    panelFrame(p, r2);
-    panelNumber(p, r2, 2);
+    }}});
 
     // 3: basophil, nucleus hidden under coarse dark granules.
-    const QPointF ba = r3.center() + QPointF(0, 8);
-    panelBackground(p, r3, rng, {ba}, 30 * S, rbcR);
-    zoom(ba);
-    cytoplasm(p, ba, 28, QColor(225, 205, 230), QColor(195, 170, 205));
-    nucleus(p, lobedNucleus({ba + QPointF(-8, -4), ba + QPointF(9, 4)}, 12, 11, 8), QColor(150, 110, 170), rng, 20);
-    granules(p, ba, 28, 55, 3.2, QColor(55, 15, 75, 230), rng);
-    p.restore();
-    panelFrame(p, r3);
-    panelNumber(p, r3, 3);
+    cellPanel(r3, 3, 30, {{r3.center() + QPointF(0, 8), [&](QPointF ba) {
+        cytoplasm(p, ba, 28, QColor(225, 205, 230), QColor(195, 170, 205));
+        nucleus(p, lobedNucleus({ba + QPointF(-8, -4), ba + QPointF(9, 4)}, 12, 11, 8), QColor(150, 110, 170), rng, 20);
+        granules(p, ba, 28, 55, 3.2, QColor(55, 15, 75, 230), rng);
+    }}});
 
     // 4: monocyte, large with a folded nucleus and grey-blue vacuolated cytoplasm.
-    const QPointF mo = r4.center() + QPointF(0, 8);
-    panelBackground(p, r4, rng, {mo}, 46 * S, rbcR);
-    zoom(mo);
-    cytoplasm(p, mo, 44, QColor(200, 200, 222), QColor(170, 170, 200));
-    granules(p, mo, 44, 120, 1.0, QColor(175, 140, 175, 120), rng);
-    {
+    cellPanel(r4, 4, 46, {{r4.center() + QPointF(0, 8), [&](QPointF mo) {
+        cytoplasm(p, mo, 44, QColor(200, 200, 222), QColor(170, 170, 200));
+        granules(p, mo, 44, 120, 1.0, QColor(175, 140, 175, 120), rng);
         std::uniform_real_distribution<double> u(0, 1);
         p.setPen(QPen(QColor(170, 170, 200), 0.8));
         p.setBrush(QColor(238, 238, 248));
@@ -916,39 +938,32 @@ QImage leukocytes()
         kidney.cubicTo(mo + QPointF(6, 10), mo + QPointF(-4, 0), mo + QPointF(-14, 4));
         kidney.cubicTo(mo + QPointF(-28, 8), mo + QPointF(-32, -2), mo + QPointF(-26, -14));
         nucleus(p, kidney, QColor(135, 95, 165), rng, 140);
-    }
-    p.restore();
-    panelFrame(p, r4);
-    panelNumber(p, r4, 4);
+    }}});
 
     // 5: small lymphocyte, round dense nucleus with a thin rim of blue cytoplasm.
-    const QPointF ly = r5.center() + QPointF(0, 8);
-    panelBackground(p, r5, rng, {ly}, 22 * S, rbcR);
-    zoom(ly);
-    cytoplasm(p, ly, 21, QColor(160, 195, 235), QColor(120, 160, 215));
-    {
+    cellPanel(r5, 5, 22, {{r5.center() + QPointF(0, 8), [&](QPointF ly) {
+        cytoplasm(p, ly, 21, QColor(160, 195, 235), QColor(120, 160, 215));
         QPainterPath n;
         n.addEllipse(ly + QPointF(2, 1), 17, 16.5);
         nucleus(p, n, QColor(70, 35, 110), rng, 80);
-    }
-    p.restore();
-    panelFrame(p, r5);
-    panelNumber(p, r5, 5);
+    }}});
 
-    p.setPen(QColor(60, 60, 60));
-    p.setFont(jpFont(13));
-    text(p, QPointF(792, 556), QStringLiteral("末梢血塗抹標本　ライト・ギムザ染色"), Qt::AlignRight | Qt::AlignBottom);
-    return img;
+    smearCaption(p, QPointF(792, 556));
+    return sheet.take();
 }
 
 QImage rbcMorphology()
 {
-    QImage img = canvas(800, 300);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    std::mt19937 rng(3);
+    Sheet sheet(800, 300);
+    QPainter &p = sheet.painter();
     const double gap = 8, pw = (800 - 6 * gap) / 5, ph = 300 - 2 * gap - 26;
     auto panel = [&](int i) { return QRectF(gap + i * (pw + gap), gap, pw, ph); };
+    // The i-th panel's rectangle, its plasma already laid down.
+    auto blankPanel = [&](int i) {
+        const QRectF r = panel(i);
+        p.fillRect(r, QColor(250, 244, 242));
+        return r;
+    };
     auto dense = [](QPainter &pp, const QPainterPath &shape, QPointF c, double r) {
         QRadialGradient g(c, r);
         g.setColorAt(0, QColor(222, 110, 125));
@@ -960,15 +975,13 @@ QImage rbcMorphology()
 
     // 1: normal discocytes with central pallor.
     {
-        const QRectF r = panel(0);
-        p.fillRect(r, QColor(250, 244, 242));
+        const QRectF r = blankPanel(0);
         const QPointF cs[] = {{50, 90}, {105, 75}, {80, 140}, {130, 150}, {45, 195}, {110, 210}};
         for (const QPointF &c : cs) erythrocyte(p, r.topLeft() + c, kRbcR * 1.15, 0.42);
     }
     // 2: spherocytes, small and dense, without pallor.
     {
-        const QRectF r = panel(1);
-        p.fillRect(r, QColor(250, 244, 242));
+        const QRectF r = blankPanel(1);
         const QPointF cs[] = {{55, 85}, {110, 90}, {75, 145}, {125, 160}, {50, 205}, {105, 215}};
         for (const QPointF &c : cs) {
             QPainterPath s;
@@ -978,8 +991,7 @@ QImage rbcMorphology()
     }
     // 3: target cells, a dark centre inside the pale ring.
     {
-        const QRectF r = panel(2);
-        p.fillRect(r, QColor(250, 244, 242));
+        const QRectF r = blankPanel(2);
         const QPointF cs[] = {{52, 88}, {112, 80}, {82, 148}, {128, 200}, {50, 208}};
         for (const QPointF &c0 : cs) {
             const QPointF c = r.topLeft() + c0;
@@ -998,8 +1010,7 @@ QImage rbcMorphology()
     }
     // 4: schistocytes, helmet, triangular and irregular fragments.
     {
-        const QRectF r = panel(3);
-        p.fillRect(r, QColor(250, 244, 242));
+        const QRectF r = blankPanel(3);
         auto at = [&](double x, double y) { return r.topLeft() + QPointF(x, y); };
         QPainterPath helmet;
         helmet.moveTo(at(30, 100));
@@ -1033,8 +1044,7 @@ QImage rbcMorphology()
     }
     // 5: sickle cells, elongated crescents with pointed ends.
     {
-        const QRectF r = panel(4);
-        p.fillRect(r, QColor(250, 244, 242));
+        const QRectF r = blankPanel(4);
         auto sickle = [&](QPointF c, double angle, double len) {
             p.save();
             p.translate(c);
@@ -1057,15 +1067,9 @@ QImage rbcMorphology()
         sickle(r.topLeft() + QPointF(125, 215), -70, 50);
         erythrocyte(p, r.topLeft() + QPointF(130, 95), kRbcR * 1.1);
     }
-    for (int i = 0; i < 5; ++i) {
-        panelFrame(p, panel(i));
-        panelNumber(p, panel(i), i + 1);
-    }
-    p.setPen(QColor(60, 60, 60));
-    p.setFont(jpFont(13));
-    text(p, QPointF(792, 296), QStringLiteral("末梢血塗抹標本　ライト・ギムザ染色"), Qt::AlignRight | Qt::AlignBottom);
-    (void)rng;
-    return img;
+    for (int i = 0; i < 5; ++i) framePanel(p, panel(i), i + 1);
+    smearCaption(p, QPointF(792, 296));
+    return sheet.take();
 }
 
 // ---------------------------------------------------------------------------
@@ -1075,9 +1079,8 @@ struct Fraction { double pos; double sigma; double height; };
 
 QImage serumProtein(bool mProtein)
 {
-    QImage img = canvas(700, 470);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+    Sheet sheet(700, 470);
+    QPainter &p = sheet.painter();
     const Plot pl{QRectF(60, 150, 580, 240), 0, 1, 0, 1.1};
 
     std::vector<Fraction> fr;
@@ -1137,49 +1140,41 @@ QImage serumProtein(bool mProtein)
     const QString names[] = {QStringLiteral("Alb"), QStringLiteral("α1"), QStringLiteral("α2"), QStringLiteral("β"),
                              QStringLiteral("γ")};
     const double centres[] = {0.17, 0.305, 0.415, 0.545, 0.80};
-    for (int i = 0; i < 5; ++i) text(p, pl.at(centres[i], 0) + QPointF(0, 8), names[i], Qt::AlignHCenter | Qt::AlignTop);
+    for (int i = 0; i < 5; ++i) xLabel(p, pl, centres[i], 8, names[i]);
 
     p.setFont(jpFont(14));
     text(p, QPointF(pl.area.left(), pl.area.bottom() + 40), QStringLiteral("← 陽極側"), Qt::AlignLeft | Qt::AlignTop);
     text(p, QPointF(pl.area.right(), pl.area.bottom() + 40), QStringLiteral("陰極側 →"), Qt::AlignRight | Qt::AlignTop);
-    p.setFont(jpFont(20, true));
-    text(p, QPointF(350, 14), QStringLiteral("血清蛋白分画（セルロースアセテート膜電気泳動）"), Qt::AlignHCenter | Qt::AlignTop);
-    return img;
+    heading(p, QPointF(350, 14), QStringLiteral("血清蛋白分画（セルロースアセテート膜電気泳動）"));
+    return sheet.take();
 }
 
 QImage rbcHistogram()
 {
-    QImage img = canvas(700, 460);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+    Sheet sheet(700, 460);
+    QPainter &p = sheet.painter();
     const Plot pl{QRectF(80, 70, 560, 300), 0, 250, 0, 1.1};
     // Log-normal shapes, as size distributions of red cells are skewed to the right.
-    auto curve = [](double v, double mode, double s) {
+    auto logNormal = [](double v, double mode, double s) {
         if (v <= 0) return 0.0;
         const double mu = std::log(mode) + s * s;
         const double z = (std::log(v) - mu) / s;
         const double peak = std::exp(-mu + s * s / 2);
         return std::exp(-0.5 * z * z) / v / peak;
     };
-    p.setPen(QPen(QColor(228, 228, 228), 1));
-    for (int v = 50; v <= 250; v += 50) p.drawLine(pl.at(v, 0), pl.at(v, 1.1));
+    verticalGrid(p, pl, 50, 50, QColor(228, 228, 228));
     axes(p, pl);
     p.setPen(Qt::black);
     p.setFont(jpFont(14));
     for (int v = 0; v <= 250; v += 50) {
         p.drawLine(pl.at(v, 0), pl.at(v, 0) + QPointF(0, 5));
-        text(p, pl.at(v, 0) + QPointF(0, 8), QString::number(v), Qt::AlignHCenter | Qt::AlignTop);
+        xLabel(p, pl, v, 8, QString::number(v));
     }
     for (int v = 10; v < 250; v += 10)
         if (v % 50) p.drawLine(pl.at(v, 0), pl.at(v, 0) + QPointF(0, 3));
 
     auto draw = [&](double mode, double s, QPen pen) {
-        QPainterPath path;
-        path.moveTo(pl.at(0, 0));
-        for (double v = 1; v <= 250; v += 1) path.lineTo(pl.at(v, curve(v, mode, s)));
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+        drawCurve(p, pl, 0, 250, 1, [&](double v) { return logNormal(v, mode, s); }, pen);
     };
     draw(90, 0.13, QPen(QColor(0, 70, 170), 2.6));
     draw(70, 0.17, QPen(QColor(200, 40, 40), 2.6, Qt::DashLine));
@@ -1189,24 +1184,15 @@ QImage rbcHistogram()
     p.setPen(QColor(200, 40, 40));
     text(p, pl.at(70, 1.0) + QPointF(-24, -14), QStringLiteral("B"));
 
-    p.setPen(Qt::black);
-    p.setFont(jpFont(15));
-    text(p, QPointF(pl.area.center().x(), pl.area.bottom() + 34), QStringLiteral("赤血球容積（fL）"), Qt::AlignHCenter | Qt::AlignTop);
-    p.save();
-    p.translate(34, pl.area.center().y());
-    p.rotate(-90);
-    text(p, QPointF(0, 0), QStringLiteral("相対頻度"));
-    p.restore();
-    p.setFont(jpFont(20, true));
-    text(p, QPointF(350, 16), QStringLiteral("赤血球粒度分布"), Qt::AlignHCenter | Qt::AlignTop);
-    return img;
+    axisNames(p, pl, 15, QStringLiteral("赤血球容積（fL）"), 34, QStringLiteral("相対頻度"), 34);
+    heading(p, QPointF(350, 16), QStringLiteral("赤血球粒度分布"));
+    return sheet.take();
 }
 
 QImage spirogram()
 {
-    QImage img = canvas(800, 460);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+    Sheet sheet(800, 460);
+    QPainter &p = sheet.painter();
 
     // Left: slow vital capacity. Volumes in mL above an arbitrary zero, inspiration upwards.
     const Plot pl{QRectF(100, 70, 420, 320), 0, 42, 0, 4800};
@@ -1228,14 +1214,9 @@ QImage spirogram()
         p.drawLine(pl.at(0, levels[i]), pl.at(36, levels[i]));
         p.setPen(QColor(80, 80, 80));
         p.setFont(jpFont(12));
-        text(p, pl.at(0, levels[i]) - QPointF(6, 0), levelNames[i], Qt::AlignRight | Qt::AlignVCenter);
+        yLabel(p, pl, levels[i], 6, levelNames[i]);
     }
-    QPainterPath path;
-    path.moveTo(pl.at(0, volume(0)));
-    for (double t = 0; t <= 28; t += 0.05) path.lineTo(pl.at(t, volume(t)));
-    p.setPen(QPen(QColor(0, 60, 150), 2.4));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
+    drawCurve(p, pl, 0, 28, 0.05, volume, QPen(QColor(0, 60, 150), 2.4));
     p.setPen(QPen(Qt::black, 1.5));
     p.drawLine(pl.area.bottomLeft(), pl.area.topLeft());
     p.drawLine(pl.area.bottomLeft(), pl.at(36, 0));
@@ -1268,27 +1249,19 @@ QImage spirogram()
     p.setFont(jpFont(13));
     text(p, QPointF(pl.area.left(), pl.area.top() - 10), QStringLiteral("↑ 吸気"), Qt::AlignHCenter | Qt::AlignBottom);
     text(p, QPointF(pl.area.left(), pl.area.bottom() + 8), QStringLiteral("↓ 呼気"), Qt::AlignHCenter | Qt::AlignTop);
-    p.setFont(jpFont(18, true));
-    text(p, QPointF(pl.at(18, 0).x(), 16), QStringLiteral("スパイログラム"), Qt::AlignHCenter | Qt::AlignTop);
+    heading(p, QPointF(pl.at(18, 0).x(), 16), QStringLiteral("スパイログラム"), 18);
 
     // Right: forced expiration, volume expelled against time.
     const Plot fp{QRectF(585, 90, 190, 300), 0, 6, 0, 5000};
     const double fvc = 4000, tau = 1.0 / std::log(5.0); // FEV1.0 = 80 % of FVC
     auto expelled = [&](double t) { return fvc * (1 - std::exp(-t / tau)); };
-    p.setPen(QPen(QColor(225, 225, 225), 1));
-    for (int s = 1; s <= 6; ++s) p.drawLine(fp.at(s, 0), fp.at(s, 5000));
+    verticalGrid(p, fp, 1, 1, QColor(225, 225, 225));
     axes(p, fp);
     p.setFont(jpFont(12));
     p.setPen(Qt::black);
-    for (int s = 0; s <= 6; ++s) text(p, fp.at(s, 0) + QPointF(0, 5), QString::number(s), Qt::AlignHCenter | Qt::AlignTop);
-    for (int v = 0; v <= 4000; v += 1000)
-        text(p, fp.at(0, v) - QPointF(5, 0), QString::number(v), Qt::AlignRight | Qt::AlignVCenter);
-    QPainterPath fe;
-    fe.moveTo(fp.at(0, 0));
-    for (double t = 0; t <= 6; t += 0.02) fe.lineTo(fp.at(t, expelled(t)));
-    p.setPen(QPen(QColor(0, 60, 150), 2.4));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(fe);
+    for (int s = 0; s <= 6; ++s) xLabel(p, fp, s, 5, QString::number(s));
+    for (int v = 0; v <= 4000; v += 1000) yLabel(p, fp, v, 5, QString::number(v));
+    drawCurve(p, fp, 0, 6, 0.02, expelled, QPen(QColor(0, 60, 150), 2.4));
     const double fev1 = expelled(1.0);
     p.setPen(QPen(QColor(180, 0, 0), 1.3, Qt::DashLine));
     p.drawLine(fp.at(1, 0), fp.at(1, fev1));
@@ -1306,9 +1279,8 @@ QImage spirogram()
     p.setFont(jpFont(13));
     text(p, QPointF(fp.area.center().x(), fp.area.bottom() + 24), QStringLiteral("時間（秒）"), Qt::AlignHCenter | Qt::AlignTop);
     text(p, QPointF(fp.area.left(), fp.area.top() - 20), QStringLiteral("呼出量（mL）"), Qt::AlignHCenter | Qt::AlignBottom);
-    p.setFont(jpFont(18, true));
-    text(p, QPointF(fp.area.center().x(), 16), QStringLiteral("努力呼気曲線"), Qt::AlignHCenter | Qt::AlignTop);
-    return img;
+    heading(p, QPointF(fp.area.center().x(), 16), QStringLiteral("努力呼気曲線"), 18);
+    return sheet.take();
 }
 
 } // namespace
