@@ -2,24 +2,11 @@
 // startup_menu --prepare <folder> writes the data once; startup_menu <folder> is the timed run.
 #include "app/startup.h"
 #include "bench/bench_fixture.h"
+#include "exit_on_first_paint.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTimer>
 #include <QWidget>
-
-#include <cstdlib>
-
-namespace {
-class ExitOnFirstPaint : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        // Start-up ends with the first paint; the time to tear down is not part of it.
-        if (event->type() == QEvent::Paint) QTimer::singleShot(0, [] { std::_Exit(0); });
-        return QObject::eventFilter(watched, event);
-    }
-};
-} // namespace
 
 int main(int argc, char *argv[]) {
     if (argc == 3 && QByteArray(argv[1]) == "--prepare") {
@@ -29,6 +16,6 @@ int main(int argc, char *argv[]) {
     }
     if (argc != 2 || !QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) return 2;
     int appArgc = 1;
-    ExitOnFirstPaint exitOnPaint;
+    benchstartup::ExitOnFirstPaint exitOnPaint;
     return app::runVelk(appArgc, argv, [&](QWidget &menu) { menu.installEventFilter(&exitOnPaint); });
 }
