@@ -6,15 +6,13 @@
 #include "drill/frm_picture.h"
 #include "menu/frm_menu.h"
 #include "drill/start_number.h"
+#include "drill_test_support.h"
 #include "platform/japanese_ui.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,20 +23,14 @@
 #include <algorithm>
 
 using drill::StartNumberVerdict;
+using drilltest::flushDeletes;
+using drilltest::openWindows;
 using platform::MessageAnswer;
 using platform::MessageButtons;
 
 namespace {
 
 const QString kFigureFolder = QStringLiteral("C:\\Program Files\\Harwick\\Tessel\\zuhan\\");
-
-template <typename Window>
-QList<Window *> openWindows() {
-    QList<Window *> found;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<Window *>(w); window && window->isVisible()) found.append(window);
-    return found;
-}
 
 // Notes the start-number dialog when it is shown, then (once the modal loop runs) either types a
 // number and presses OK, or closes it by its close box.
@@ -83,28 +75,14 @@ private:
     core::AppState state;
 
     QString figureFile(const QString &name) const {
-        return root.filePath(QStringLiteral("drives/c/Program Files/Harwick/Tessel/zuhan/") + name);
-    }
-    void saveFigure(const QString &name, int width, int height) {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(QColor(200, 220, 255));
-        QVERIFY(QDir().mkpath(QFileInfo(figureFile(name)).absolutePath()));
-        QVERIFY(image.save(figureFile(name), "JPG"));
+        return drilltest::programFolder(root, QStringLiteral("c")) + QStringLiteral("/zuhan/") + name;
     }
     // Questions Q1..Qcount of one genre, choice 1 correct.
     void fillBank(int count) {
-        state.QuestionBank.assign(1, core::QuestionRecord());
-        for (int i = 1; i <= count; ++i) {
-            core::QuestionRecord q;
-            q.MONDAI_ID = QStringLiteral("Q%1").arg(i);
-            q.SYUTUDAI_NEN = QStringLiteral("第49回");
-            q.GENRE = QStringLiteral("100");
-            q.MONDAI = QStringLiteral("問題%1　①甲　②乙　③丙　④丁　⑤戊").arg(i);
-            q.KAISETSU = QStringLiteral("解説%1").arg(i);
-            q.SEIKAI[1] = QStringLiteral("1");
-            state.QuestionBank.push_back(q);
-        }
-        state.QuestionCount = count;
+        drilltest::fillBank(state, count, [](int i) {
+            return drilltest::question(QStringLiteral("Q%1").arg(i), QStringLiteral("第49回"), QStringLiteral("100"),
+                                       QStringLiteral("問題%1").arg(i), QStringLiteral("解説%1").arg(i), QStringLiteral("1"));
+        });
     }
     static QString shownId(const drill::FrmMondai &window) { return window.hiddenFields().txtMONDAI_ID; }
     static void answerAndGoOn(drill::FrmMondai &window) {
@@ -112,28 +90,31 @@ private:
         QTest::mouseClick(window.button("cmdHantei"), Qt::LeftButton);
         QTest::mouseClick(window.button("cmdNext"), Qt::LeftButton);
     }
-    void request(const QString &fileName, const QString &caption) {
+    // Asks for a figure as the question window does; the viewer it leaves open, if any.
+    drill::FrmPicture *request(const QString &fileName, const QString &caption) {
         state.PictureFileName = fileName;
         state.PictureCaption = caption;
         drill::showFigureViewer(state);
         QCoreApplication::processEvents();
+        return drill::openFigureViewer();
     }
     static qsizetype viewerWindows() {
         const QWidgetList windows = QApplication::topLevelWidgets();
         return std::count_if(windows.begin(), windows.end(),
                              [](QWidget *w) { return qobject_cast<drill::FrmPicture *>(w) != nullptr; });
     }
-    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void activate(QWidget *window) {
+        QEvent event(QEvent::WindowActivate);
+        QApplication::sendEvent(window, &event);
+    }
 
 private slots:
     void initTestCase() {
         platform::installFontSubstitutions();
         QVERIFY(root.isValid());
-        saveFigure(QStringLiteral("a.jpg"), 400, 300);
-        saveFigure(QStringLiteral("b.jpg"), 250, 180);
-        QFile notAPicture(figureFile(QStringLiteral("broken.jpg")));
-        QVERIFY(notAPicture.open(QIODevice::WriteOnly));
-        notAPicture.write("this is no JPEG");
+        QVERIFY(drilltest::writePicture(figureFile(QStringLiteral("a.jpg")), QSize(400, 300), QColor(200, 220, 255), "JPG"));
+        QVERIFY(drilltest::writePicture(figureFile(QStringLiteral("b.jpg")), QSize(250, 180), QColor(200, 220, 255), "JPG"));
+        QVERIFY(drilltest::writeNotAPicture(figureFile(QStringLiteral("broken.jpg")), "this is no JPEG"));
     }
 
     void init() {
@@ -169,47 +150,52 @@ private slots:
         const QString notANumber = drill::kNotANumberMessage;
         const QString above = QStringLiteral("1234以内の数字を入力してください！！");
         const QString whole = drill::kWholeFromOneMessage;
-        const auto valid = StartNumberVerdict::Valid;
         const auto nan = StartNumberVerdict::NotANumber;
         const auto tooBig = StartNumberVerdict::AboveCount;
         const auto notWhole = StartNumberVerdict::NotWholeFromOne;
+        // With 1234 questions in the bank: a text taken as the number, or one refused with a message.
+        const auto accepted = [](const char *name, const QString &text, qint64 number) {
+            QTest::newRow(name) << text << qint64(1234) << StartNumberVerdict::Valid << number << QString();
+        };
+        const auto refused = [](const char *name, const QString &text, StartNumberVerdict verdict,
+                                const QString &message) {
+            QTest::newRow(name) << text << qint64(1234) << verdict << qint64(0) << message;
+        };
 
-        QTest::newRow("preset 1") << "1" << qint64(1234) << valid << qint64(1) << QString();
-        QTest::newRow("the last") << "1234" << qint64(1234) << valid << qint64(1234) << QString();
-        QTest::newRow("plus sign") << "+12" << qint64(1234) << valid << qint64(12) << QString();
-        QTest::newRow("leading zeros") << "0007" << qint64(1234) << valid << qint64(7) << QString();
-        QTest::newRow("whole with point") << "12." << qint64(1234) << valid << qint64(12) << QString();
-        QTest::newRow("zero fraction") << "12.000" << qint64(1234) << valid << qint64(12) << QString();
-        QTest::newRow("full-width digits") << "１２３" << qint64(1234) << valid << qint64(123) << QString();
-        QTest::newRow("full-width sign and point") << "＋１２．０" << qint64(1234) << valid << qint64(12) << QString();
-        QTest::newRow("half-width blanks") << "  15\t" << qint64(1234) << valid << qint64(15) << QString();
-        QTest::newRow("full-width blanks") << "　１５　" << qint64(1234) << valid << qint64(15) << QString();
+        accepted("preset 1", "1", 1);
+        accepted("the last", "1234", 1234);
+        accepted("plus sign", "+12", 12);
+        accepted("leading zeros", "0007", 7);
+        accepted("whole with point", "12.", 12);
+        accepted("zero fraction", "12.000", 12);
+        accepted("full-width digits", "１２３", 123);
+        accepted("full-width sign and point", "＋１２．０", 12);
+        accepted("half-width blanks", "  15\t", 15);
+        accepted("full-width blanks", "　１５　", 15);
 
-        QTest::newRow("letters") << "abc" << qint64(1234) << nan << qint64(0) << notANumber;
-        QTest::newRow("empty") << "" << qint64(1234) << nan << qint64(0) << notANumber;
-        QTest::newRow("blanks only") << " 　 " << qint64(1234) << nan << qint64(0) << notANumber;
-        QTest::newRow("sign only") << "-" << qint64(1234) << nan << qint64(0) << notANumber;
-        QTest::newRow("point only") << "." << qint64(1234) << nan << qint64(0) << notANumber;
-        QTest::newRow("blank inside") << "1 2" << qint64(1234) << nan << qint64(0) << notANumber;
-        QTest::newRow("two points") << "1.2.3" << qint64(1234) << nan << qint64(0) << notANumber;
-        QTest::newRow("digits then letters") << "12問" << qint64(1234) << nan << qint64(0) << notANumber;
-        QTest::newRow("kanji numeral") << "十二" << qint64(1234) << nan << qint64(0) << notANumber;
+        refused("letters", "abc", nan, notANumber);
+        refused("empty", "", nan, notANumber);
+        refused("blanks only", " 　 ", nan, notANumber);
+        refused("sign only", "-", nan, notANumber);
+        refused("point only", ".", nan, notANumber);
+        refused("blank inside", "1 2", nan, notANumber);
+        refused("two points", "1.2.3", nan, notANumber);
+        refused("digits then letters", "12問", nan, notANumber);
+        refused("kanji numeral", "十二", nan, notANumber);
 
-        QTest::newRow("one above") << "1235" << qint64(1234) << tooBig << qint64(0) << above;
-        QTest::newRow("full-width above") << "２０００" << qint64(1234) << tooBig << qint64(0) << above;
-        QTest::newRow("fraction above") << "1234.5" << qint64(1234) << tooBig << qint64(0) << above;
-        QTest::newRow("longer than any integer") << QString(40, QLatin1Char('9')) << qint64(1234) << tooBig
-                                                 << qint64(0) << above;
+        refused("one above", "1235", tooBig, above);
+        refused("full-width above", "２０００", tooBig, above);
+        refused("fraction above", "1234.5", tooBig, above);
+        refused("longer than any integer", QString(40, QLatin1Char('9')), tooBig, above);
 
-        QTest::newRow("zero") << "0" << qint64(1234) << notWhole << qint64(0) << whole;
-        QTest::newRow("minus zero") << "-0" << qint64(1234) << notWhole << qint64(0) << whole;
-        QTest::newRow("negative") << "-5" << qint64(1234) << notWhole << qint64(0) << whole;
-        QTest::newRow("full-width negative") << "－５" << qint64(1234) << notWhole << qint64(0) << whole;
-        QTest::newRow("very negative") << "-" + QString(40, QLatin1Char('9')) << qint64(1234) << notWhole
-                                       << qint64(0) << whole;
-        QTest::newRow("below 1") << "0.5" << qint64(1234) << notWhole << qint64(0) << whole;
-        QTest::newRow("fraction") << "2.5" << qint64(1234) << notWhole << qint64(0) << whole;
-        QTest::newRow("point then digits") << ".75" << qint64(1234) << notWhole << qint64(0) << whole;
+        refused("zero", "0", notWhole, whole);
+        refused("minus zero", "-0", notWhole, whole);
+        refused("negative", "-5", notWhole, whole);
+        refused("full-width negative", "－５", notWhole, whole);
+        refused("very negative", "-" + QString(40, QLatin1Char('9')), notWhole, whole);
+        refused("below 1", "0.5", notWhole, whole);
+        refused("fraction", "2.5", notWhole, whole);
+        refused("point then digits", ".75", notWhole, whole);
 
         QTest::newRow("empty bank") << "1" << qint64(0) << StartNumberVerdict::EmptyBank << qint64(0)
                                     << drill::kEmptyBankMessage;
@@ -422,8 +408,7 @@ private slots:
     void viewerSizeArithmetic() {
         QCOMPARE(drill::figureViewerOuterSizeTwips(QSize(400, 300)), QSize(6100, 5000));
 
-        request(QStringLiteral("a.jpg"), QStringLiteral("図"));
-        drill::FrmPicture *viewer = drill::openFigureViewer();
+        drill::FrmPicture *viewer = request(QStringLiteral("a.jpg"), QStringLiteral("図"));
         QVERIFY(viewer);
         QVERIFY(viewer->isVisible());
         QCOMPARE(viewer->windowTitle(), QStringLiteral("図"));
@@ -438,8 +423,7 @@ private slots:
     }
 
     void oneViewerTakesTheNewFigureAndCaption() {
-        request(QStringLiteral("a.jpg"), QStringLiteral("図"));
-        drill::FrmPicture *first = drill::openFigureViewer();
+        drill::FrmPicture *first = request(QStringLiteral("a.jpg"), QStringLiteral("図"));
         QVERIFY(first);
         first->move(5, 5); // the user moves it; the next request centres it again
 
@@ -458,14 +442,12 @@ private slots:
     }
 
     void activationReloadsAndCentresAgain() {
-        request(QStringLiteral("a.jpg"), QStringLiteral("図"));
-        drill::FrmPicture *viewer = drill::openFigureViewer();
+        drill::FrmPicture *viewer = request(QStringLiteral("a.jpg"), QStringLiteral("図"));
         QVERIFY(viewer);
         viewer->move(0, 0);
         state.PictureFileName = QStringLiteral("b.jpg");
         state.PictureCaption = QStringLiteral("画像解説");
-        QEvent activate(QEvent::WindowActivate);
-        QApplication::sendEvent(viewer, &activate);
+        activate(viewer);
         QCOMPARE(viewer->windowTitle(), QStringLiteral("画像解説"));
         QCOMPARE(viewer->size(), QSize(250, 180));
         QCOMPARE(viewer->pos(), QPoint(platform::twipsToPixels(1882 + 5797.5 - 1925),
@@ -541,8 +523,7 @@ private slots:
     }
 
     void failureInAnOpenViewerClosesItOnTheNextActivation() {
-        request(QStringLiteral("a.jpg"), QStringLiteral("図"));
-        QPointer<drill::FrmPicture> viewer = drill::openFigureViewer();
+        QPointer<drill::FrmPicture> viewer = request(QStringLiteral("a.jpg"), QStringLiteral("図"));
         QVERIFY(viewer);
 
         state.PictureFolder = QStringLiteral("E:\\Program Files\\Harwick\\Tessel\\zuhan\\"); // disc removed
@@ -553,8 +534,7 @@ private slots:
         // It was already the active window, so it waits for its next activation.
         QCOMPARE(drill::openFigureViewer(), viewer.data());
         QVERIFY(viewer->loadFailed());
-        QEvent activate(QEvent::WindowActivate);
-        QApplication::sendEvent(viewer, &activate);
+        activate(viewer);
         flushDeletes();
         QVERIFY(!drill::openFigureViewer());
         QVERIFY(!viewer);
@@ -568,8 +548,7 @@ private slots:
     }
 
     void clickOnTheFigureCloses() {
-        request(QStringLiteral("a.jpg"), QStringLiteral("図"));
-        drill::FrmPicture *viewer = drill::openFigureViewer();
+        drill::FrmPicture *viewer = request(QStringLiteral("a.jpg"), QStringLiteral("図"));
         QVERIFY(viewer);
 
         // A click on the window itself, not on the figure, leaves it open.

@@ -7,36 +7,26 @@
 #include "drill/question_selection.h"
 #include "drill/question_text.h"
 #include "drill/run_steps.h"
+#include "drill_test_support.h"
 #include "platform/random_source.h"
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using core::AppState;
 using core::QuestionRecord;
+using drilltest::fileLines;
+using drilltest::numberedId;
 
 namespace {
 
-class ScriptedRandom final : public platform::RandomSource {
-public:
-    QList<double> values;
-    double uniform() override { return values.isEmpty() ? 0.0 : values.takeFirst(); }
-};
-
-// "2|4" -> SEIKAI1 "2", SEIKAI2 "4", the rest empty.
+// Text, explanation and examination follow from the id; seikai "2|4" makes choices 2 and 4 correct.
 QuestionRecord question(const QString &id, const QString &genre, const QString &seikai = QStringLiteral("1"),
                         const QString &rule = QString()) {
-    QuestionRecord q;
-    q.MONDAI_ID = id;
-    q.SYUTUDAI_NEN = QStringLiteral("第%1回").arg(id.left(2));
-    q.GENRE = genre;
-    q.MONDAI = QStringLiteral("問題 %1　①甲　②乙　③丙　④丁　⑤戊").arg(id);
-    q.KAISETSU = QStringLiteral("解説 %1").arg(id);
-    const QStringList parts = seikai.split(QLatin1Char('|'));
-    for (int s = 1; s <= 5 && s <= parts.size(); ++s) q.SEIKAI[s] = parts[s - 1];
+    QuestionRecord q = drilltest::question(id, QStringLiteral("第%1回").arg(id.left(2)), genre,
+                                           QStringLiteral("問題 %1").arg(id), QStringLiteral("解説 %1").arg(id), seikai);
     q.HANTEI_HOSHIKI = rule;
     return q;
 }
@@ -46,17 +36,16 @@ void add(AppState &state, const QuestionRecord &q) {
     state.QuestionCount = static_cast<std::int64_t>(state.QuestionBank.size()) - 1;
 }
 
+// Questions numberedId(first) .. numberedId(last), all of genre 100.
+void addNumbered(AppState &state, int first, int last) {
+    for (int i = first; i <= last; ++i) add(state, question(numberedId(i), QStringLiteral("100")));
+}
+
 // By genre, every genre selected, no exclusion, no figures; files go to folder.
 AppState makeState(const QString &folder) {
-    AppState state;
-    state.WorkingFolder = folder;
-    state.HistoryFileName = QStringLiteral("rireki");
-    state.SettingsFileName = QStringLiteral("set1");
-    state.GenreFileName = QStringLiteral("set2");
-    state.PictureFolderTail = core::kPictureFolderTail;
+    AppState state = drilltest::stateIn(folder);
     state.Settings = {QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"),
                       QStringLiteral("*")};
-    for (int g = 1; g <= core::kGenreCount; ++g) state.GenreSelection[g] = QStringLiteral("1");
     state.RunLength = 10;
     state.StartMode = 0;
     return state;
@@ -93,12 +82,6 @@ drill::VerdictOutcome answer(AppState &state, drill::RunState &run, bool correct
     return drill::applyVerdict(state, run, fields);
 }
 
-int fileLines(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    return static_cast<int>(file.readAll().count("\r\n"));
-}
-
 } // namespace
 
 class TestDrill : public QObject {
@@ -106,7 +89,7 @@ class TestDrill : public QObject {
 
 private:
     QTemporaryDir dir_;
-    ScriptedRandom random_;
+    drilltest::ScriptedRandom random_;
 
 private slots:
     void init() {
@@ -250,7 +233,7 @@ private slots:
 
     void shownQuestionNeverDrawnAgain() {
         AppState state = makeState(dir_.path());
-        for (int i = 1; i <= 3; ++i) add(state, question(QStringLiteral("420000%1").arg(i), QStringLiteral("100")));
+        addNumbered(state, 1, 3);
         drill::RunState run;
         QCOMPARE(drill::openRun(state, run), 1LL);
         // The first question was answered wrongly; the draw still passes it over.
@@ -364,7 +347,7 @@ private slots:
 
     void startNumberWrapsAround() {
         AppState state = makeState(dir_.path());
-        for (int i = 1; i <= 5; ++i) add(state, question(QStringLiteral("420000%1").arg(i), QStringLiteral("100")));
+        addNumbered(state, 1, 5);
         state.StartMode = 1;
         state.StartNumber = 5;
         // A start-number run never ends by itself, whatever the by-genre count says.
@@ -381,7 +364,7 @@ private slots:
 
     void tenVerdictsWriteOneBlock() {
         AppState state = makeState(dir_.path());
-        for (int i = 1; i <= 12; ++i) add(state, question(QStringLiteral("42000%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("100")));
+        addNumbered(state, 1, 12);
         drill::RunState run;
         drill::openRun(state, run);
         for (int p = 1; p <= 10; ++p) {
@@ -414,8 +397,8 @@ private slots:
         QFETCH(int, answeredBefore);
         AppState state = makeState(dir_.path());
         state.Settings[core::ExcludeCorrect] = excludeCorrect;
-        for (int i = 1; i <= bankSize; ++i) add(state, question(QStringLiteral("420000%1").arg(i), QStringLiteral("100")));
-        for (int i = 1; i <= answeredBefore; ++i) addHistory(state, QStringLiteral("420000%1").arg(i), QStringLiteral("1"), QStringLiteral("1"));
+        addNumbered(state, 1, bankSize);
+        for (int i = 1; i <= answeredBefore; ++i) addHistory(state, numberedId(i), QStringLiteral("1"), QStringLiteral("1"));
         const std::int64_t before = state.HistoryCount;
         state.RemainingCount = excludeCorrect == QLatin1String("1") ? 4 : 0; // as the menu computes it
         drill::RunState run;
@@ -445,7 +428,7 @@ private slots:
         AppState state = makeState(dir_.path());
         state.Settings[core::SelectMode] = selectMode;
         state.Settings[core::ExcludeCorrect] = excludeCorrect;
-        for (int i = 0; i < 10; ++i) add(state, question(QStringLiteral("420000%1").arg(i), QStringLiteral("100")));
+        addNumbered(state, 0, 9);
         state.RemainingCount = excludeCorrect == QLatin1String("1") ? 10 : 0;
         drill::RunState run;
         drill::openRun(state, run);
@@ -462,7 +445,7 @@ private slots:
     void byExaminationAcrossBlocks() {
         AppState state = makeState(dir_.path());
         state.Settings[core::SelectMode] = QStringLiteral("1");
-        for (int i = 1; i <= 15; ++i) add(state, question(QStringLiteral("42000%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("100")));
+        addNumbered(state, 1, 15);
         drill::RunState run;
         drill::openRun(state, run);
         for (int p = 1; p <= 10; ++p) {
@@ -544,19 +527,11 @@ private slots:
         QTemporaryDir root;
         AppState state = makeState(root.path());
         for (const QString &file : files) {
-            const QString zuhan = root.filePath(QStringLiteral("drives/%1/Program Files/Harwick/Tessel/zuhan").arg(file.left(1)));
-            QVERIFY(QDir().mkpath(zuhan + QStringLiteral("/sub")));
-            for (const QString &path : {zuhan + QStringLiteral("/f1.png"), zuhan + QStringLiteral("/sub/f1.png"),
-                                        root.filePath(QStringLiteral("drives/%1/Program Files/Harwick/Tessel/f1.png").arg(file.left(1)))}) {
-                if (file.endsWith(QLatin1Char('!'))) {
-                    QFile broken(path);
-                    QVERIFY(broken.open(QIODevice::WriteOnly));
-                    broken.write("not a picture");
-                } else {
-                    QImage image(40, 30, QImage::Format_RGB32);
-                    image.fill(Qt::white);
-                    QVERIFY(image.save(path));
-                }
+            const QString program = drilltest::programFolder(root, file.left(1));
+            for (const QString &path : {program + QStringLiteral("/zuhan/f1.png"), program + QStringLiteral("/zuhan/sub/f1.png"),
+                                        program + QStringLiteral("/f1.png")}) {
+                if (file.endsWith(QLatin1Char('!'))) QVERIFY(drilltest::writeNotAPicture(path, "not a picture"));
+                else QVERIFY(drilltest::writePicture(path, QSize(40, 30), Qt::white));
             }
         }
         QCOMPARE(drill::FC_GET_PICTURE_PATH(state, name), folder);

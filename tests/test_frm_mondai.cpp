@@ -4,6 +4,7 @@
 #include "drill/frm_hantei.h"
 #include "drill/frm_mondai.h"
 #include "drill/frm_picture.h"
+#include "drill_test_support.h"
 #include "menu/frm_menu.h"
 #include "platform/browser.h"
 #include "platform/desktop_browser.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -23,14 +23,10 @@
 #include <QtTest>
 
 using core::AppState;
+using drilltest::fileLines;
+using drilltest::flushDeletes;
 
 namespace {
-
-class ScriptedRandom final : public platform::RandomSource {
-public:
-    QList<double> values;
-    double uniform() override { return values.isEmpty() ? 0.0 : values.takeFirst(); }
-};
 
 class RecordingBrowser final : public platform::BrowserLauncher {
 public:
@@ -66,39 +62,32 @@ private:
     QTimer timer_;
 };
 
+// Genres 100 and 840 by turns; one correct choice, two on every third question.
 AppState makeState(const QString &folder, int questions, const QString &selectMode, const QString &excludeCorrect) {
-    AppState state;
-    state.WorkingFolder = folder;
+    AppState state = drilltest::stateIn(folder);
     state.TitleText = QStringLiteral("臨床検査技師国家試験問題集 2004");
-    state.HistoryFileName = QStringLiteral("rireki");
-    state.SettingsFileName = QStringLiteral("set1");
-    state.GenreFileName = QStringLiteral("set2");
-    state.PictureFolderTail = core::kPictureFolderTail;
     state.Settings = {QString(), selectMode, QStringLiteral("0"), excludeCorrect, QStringLiteral("0"), QStringLiteral("*")};
-    for (int g = 1; g <= core::kGenreCount; ++g) state.GenreSelection[g] = QStringLiteral("1");
     state.WindowTop = 1500;
     state.WindowLeft = 1800;
-    for (int i = 1; i <= questions; ++i) {
-        core::QuestionRecord q;
-        q.MONDAI_ID = QStringLiteral("42%1").arg(i, 5, 10, QLatin1Char('0'));
-        q.SYUTUDAI_NEN = QStringLiteral("第42回（1996年）午前");
-        q.GENRE = i % 2 ? QStringLiteral("100") : QStringLiteral("840");
-        q.MONDAI = QStringLiteral("問%1の本文。　①甲　②乙　③丙　④丁　⑤戊").arg(i);
-        q.KAISETSU = QStringLiteral("問%1の解説。†第二段落。").arg(i);
-        q.SEIKAI[1] = QString::number(i % 5 + 1);
-        if (i % 3 == 0) q.SEIKAI[2] = QString::number((i + 2) % 5 + 1);
-        state.QuestionBank.push_back(q);
-    }
-    state.QuestionCount = questions;
+    drilltest::fillBank(state, questions, [](int i) {
+        QString seikai = QString::number(i % 5 + 1);
+        if (i % 3 == 0) seikai += QLatin1Char('|') + QString::number((i + 2) % 5 + 1);
+        return drilltest::question(drilltest::numberedId(i), QStringLiteral("第42回（1996年）午前"),
+                                   i % 2 ? QStringLiteral("100") : QStringLiteral("840"), QStringLiteral("問%1の本文。").arg(i),
+                                   QStringLiteral("問%1の解説。†第二段落。").arg(i), seikai);
+    });
     state.RunLength = core::kStandardRunLength;
     return state;
 }
 
-drill::FrmMondai *questionWindow() {
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<drill::FrmMondai *>(widget); window && window->isVisible()) return window;
-    return nullptr;
+// A start-number run opened straight on question `number`.
+drill::FrmMondai *openOn(AppState &state, std::int64_t number) {
+    state.StartMode = 1;
+    state.StartNumber = number;
+    return drill::openQuestionWindow(state, nullptr);
 }
+
+drill::FrmMondai *questionWindow() { return drilltest::openWindows<drill::FrmMondai>().value(0); }
 
 QPushButton *button(drill::FrmMondai *window, const char *name) { return window->button(name); }
 
@@ -126,12 +115,6 @@ QStringList runButtons(drill::FrmMondai *window) {
     return captions;
 }
 
-int fileLines(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    return static_cast<int>(file.readAll().count("\r\n"));
-}
-
 } // namespace
 
 class TestFrmMondai : public QObject {
@@ -139,7 +122,7 @@ class TestFrmMondai : public QObject {
 
 private:
     QTemporaryDir dir_;
-    ScriptedRandom random_;
+    drilltest::ScriptedRandom random_;
     platform::ScriptedMessageBoxes boxes_;
     RecordingBrowser browser_;
 
@@ -155,7 +138,7 @@ private slots:
     }
     void cleanup() {
         for (QWidget *widget : QApplication::topLevelWidgets()) widget->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flushDeletes();
         platform::setRandomSource(nullptr);
         platform::setMessageBoxes(nullptr);
         platform::setBrowserLauncher(nullptr);
@@ -200,7 +183,7 @@ private slots:
         QCOMPARE(fileLines(dir_.filePath(QStringLiteral("rireki"))), 10);
 
         QTest::mouseClick(button(window, "cmdBack"), Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flushDeletes();
         QVERIFY(!window);
         QVERIFY(menu.isVisible());
         QCOMPARE(menu.findChild<QLabel *>(QStringLiteral("lblMondai"))->text(), QStringLiteral("4問"));
@@ -303,9 +286,7 @@ private slots:
         AppState state = makeState(dir_.path(), 3, QStringLiteral("0"), QStringLiteral("0"));
         state.QuestionBank[3].SEIKAI[1] = QStringLiteral("1");
         state.QuestionBank[3].SEIKAI[2] = QStringLiteral("3");
-        state.StartMode = 1;
-        state.StartNumber = 3;
-        QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
+        QPointer<drill::FrmMondai> window = openOn(state, 3);
         QVERIFY(window);
         QTest::keyClick(button(window, focused.toLatin1().constData()), Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(boxes_.shown.size(), messages);
@@ -342,7 +323,7 @@ private slots:
         window->move(window->pos() + QPoint(30, 20));
         const QPoint moved = window->frameGeometry().topLeft();
         window->close(); // the title bar's close box
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flushDeletes();
         QVERIFY(!window);
         QVERIFY(menu.isVisible());
         QCOMPARE(menu.frameGeometry().topLeft(), moved);
@@ -379,19 +360,14 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(QString, folder);
         QTemporaryDir root;
-        const QString zuhan = root.filePath(QStringLiteral("drives/e/Program Files/Harwick/Tessel/zuhan"));
-        QVERIFY(QDir().mkpath(zuhan));
-        QImage figure(400, 300, QImage::Format_RGB32);
-        figure.fill(Qt::darkCyan);
-        QVERIFY(figure.save(zuhan + QStringLiteral("/fig.png")));
-        QVERIFY(figure.save(root.filePath(QStringLiteral("drives/e/Program Files/Harwick/Tessel/fig.png"))));
+        const QString program = drilltest::programFolder(root, QStringLiteral("e"));
+        QVERIFY(drilltest::writePicture(program + QStringLiteral("/zuhan/fig.png"), QSize(400, 300), Qt::darkCyan));
+        QVERIFY(drilltest::writePicture(program + QStringLiteral("/fig.png"), QSize(400, 300), Qt::darkCyan));
         AppState state = makeState(root.path(), 2, QStringLiteral("0"), QStringLiteral("0"));
         state.Settings[core::NoFigures] = noFigures;
         state.QuestionBank[1].M_GAZO_FILE_NAME = fileName;
         state.QuestionBank[1].K_GAZO_FILE_NAME = fileName;
-        state.StartMode = 1;
-        state.StartNumber = 1;
-        QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
+        QPointer<drill::FrmMondai> window = openOn(state, 1);
         QVERIFY(window);
         QLabel *thumbnail = window->label("imgMgazo");
         QCOMPARE(thumbnail->isEnabled(), enabled);
@@ -413,21 +389,13 @@ private slots:
 
     void unloadableFigureLeavesNoStalePicture() {
         QTemporaryDir root;
-        const QString zuhan = root.filePath(QStringLiteral("drives/c/Program Files/Harwick/Tessel/zuhan"));
-        QVERIFY(QDir().mkpath(zuhan));
-        QImage figure(200, 100, QImage::Format_RGB32);
-        figure.fill(Qt::darkRed);
-        QVERIFY(figure.save(zuhan + QStringLiteral("/good.png")));
-        QFile broken(zuhan + QStringLiteral("/broken.jpg"));
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("no picture here");
-        broken.close();
+        const QString zuhan = drilltest::programFolder(root, QStringLiteral("c")) + QStringLiteral("/zuhan");
+        QVERIFY(drilltest::writePicture(zuhan + QStringLiteral("/good.png"), QSize(200, 100), Qt::darkRed));
+        QVERIFY(drilltest::writeNotAPicture(zuhan + QStringLiteral("/broken.jpg"), "no picture here"));
         AppState state = makeState(root.path(), 2, QStringLiteral("0"), QStringLiteral("0"));
         state.QuestionBank[1].M_GAZO_FILE_NAME = QStringLiteral("good.png");
         state.QuestionBank[2].M_GAZO_FILE_NAME = QStringLiteral("broken.jpg");
-        state.StartMode = 1;
-        state.StartNumber = 1;
-        QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
+        QPointer<drill::FrmMondai> window = openOn(state, 1);
         QVERIFY(!window->label("imgMgazo")->pixmap().isNull());
         answerOnScreen(window, true);
         QTest::mouseClick(button(window, "cmdNext"), Qt::LeftButton);

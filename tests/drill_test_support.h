@@ -1,0 +1,108 @@
+// What the question-drill test programs share: a scripted random source, bank and figure
+// fixtures, and small look-ups on files and windows.
+#pragma once
+
+#include "core/app_state.h"
+#include "platform/random_source.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QColor>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace drilltest {
+
+// Hands out the values a test has lined up, then 0.
+class ScriptedRandom final : public platform::RandomSource {
+public:
+    QList<double> values;
+    double uniform() override { return values.isEmpty() ? 0.0 : values.takeFirst(); }
+};
+
+// The number of CRLF-ended lines in a file, or -1 when it cannot be read.
+inline int fileLines(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    return static_cast<int>(file.readAll().count("\r\n"));
+}
+
+// Ids of numbered fixture questions: 4200000, 4200001, ...
+inline QString numberedId(int i) { return QStringLiteral("42%1").arg(i, 5, 10, QLatin1Char('0')); }
+
+// A bank record whose text ends in the five choices; seikai "2|4" makes choices 2 and 4 correct.
+inline core::QuestionRecord question(const QString &id, const QString &examination, const QString &genre,
+                                     const QString &text, const QString &explanation, const QString &seikai) {
+    core::QuestionRecord q;
+    q.MONDAI_ID = id;
+    q.SYUTUDAI_NEN = examination;
+    q.GENRE = genre;
+    q.MONDAI = text + QStringLiteral("　①甲　②乙　③丙　④丁　⑤戊");
+    q.KAISETSU = explanation;
+    const QStringList parts = seikai.split(QLatin1Char('|'));
+    for (int s = 1; s <= 5 && s <= parts.size(); ++s) q.SEIKAI[s] = parts[s - 1];
+    return q;
+}
+
+// Replaces the bank with make(1) .. make(count), behind the unused record 0.
+inline void fillBank(core::AppState &state, int count, const std::function<core::QuestionRecord(int)> &make) {
+    state.QuestionBank.assign(1, core::QuestionRecord());
+    for (int i = 1; i <= count; ++i) state.QuestionBank.push_back(make(i));
+    state.QuestionCount = count;
+}
+
+// A state that keeps its history and settings files in folder, with every genre selected.
+inline core::AppState stateIn(const QString &folder) {
+    core::AppState state;
+    state.WorkingFolder = folder;
+    state.HistoryFileName = QStringLiteral("rireki");
+    state.SettingsFileName = QStringLiteral("set1");
+    state.GenreFileName = QStringLiteral("set2");
+    state.PictureFolderTail = core::kPictureFolderTail;
+    for (int g = 1; g <= core::kGenreCount; ++g) state.GenreSelection[g] = QStringLiteral("1");
+    return state;
+}
+
+// The program's folder on a fake drive under root (drive "c", "e", ...); figures go in its "zuhan".
+inline QString programFolder(const QTemporaryDir &root, const QString &drive) {
+    return root.filePath(QStringLiteral("drives/%1/Program Files/Harwick/Tessel").arg(drive));
+}
+
+// A one-colour picture, its folder made first; false when it could not be written.
+inline bool writePicture(const QString &path, QSize size, const QColor &colour, const char *format = nullptr) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image.save(path, format);
+}
+
+// A file that is a picture by its name only.
+inline bool writeNotAPicture(const QString &path, const QByteArray &bytes) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The shown top-level windows of one kind.
+template <typename Window>
+QList<Window *> openWindows() {
+    QList<Window *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<Window *>(w); window && window->isVisible()) found.append(window);
+    return found;
+}
+
+// Runs the deletions that closed windows leave queued.
+inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+} // namespace drilltest
