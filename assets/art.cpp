@@ -52,6 +52,7 @@ QPixmap verdictCross(qreal dpr) { return picture(QStringLiteral("verdict_cross")
 QPixmap verdictCircle(qreal dpr) { return picture(QStringLiteral("verdict_circle"), QSize(103, 103), dpr); }
 QPixmap menuTitle(qreal dpr) { return picture(QStringLiteral("menu_title"), QSize(522, 522), dpr); }
 QPixmap menuSmall(qreal dpr) { return picture(QStringLiteral("menu_small"), QSize(160, 150), dpr); }
+QPixmap menuSmallStudy(qreal dpr) { return picture(QStringLiteral("menu_small_study"), QSize(160, 150), dpr); }
 QPixmap graphTimeBackground(qreal dpr) { return picture(QStringLiteral("graph_time"), QSize(730, 500), dpr); }
 QPixmap graphGenreBackground(qreal dpr) { return picture(QStringLiteral("graph_genre"), QSize(732, 501), dpr); }
 

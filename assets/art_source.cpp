@@ -26,6 +26,7 @@ const QList<PictureSource> &pictureSources()
         list.append({QStringLiteral("verdict_circle"), QSize(103, 103)});
         list.append({QStringLiteral("menu_title"), QSize(522, 522)});
         list.append({QStringLiteral("menu_small"), QSize(160, 150)});
+        list.append({QStringLiteral("menu_small_study"), QSize(160, 150)});
         list.append({QStringLiteral("graph_time"), QSize(730, 500)});
         list.append({QStringLiteral("graph_genre"), QSize(732, 501)});
         return list;

@@ -50,6 +50,7 @@ int main(int argc, char **argv)
     entries.push_back({QStringLiteral("verdictCross"), art::verdictCross(dpr)});
     entries.push_back({QStringLiteral("verdictCircle"), art::verdictCircle(dpr)});
     entries.push_back({QStringLiteral("menuSmall"), art::menuSmall(dpr)});
+    entries.push_back({QStringLiteral("menuSmallStudy"), art::menuSmallStudy(dpr)});
     entries.push_back({QStringLiteral("patchArt::background"), patchArt::background(dpr)});
     entries.push_back({QStringLiteral("menuTitle"), art::menuTitle(dpr)});
     entries.push_back({QStringLiteral("graphTimeBackground"), art::graphTimeBackground(dpr)});

@@ -738,15 +738,18 @@ def menu_title():
     return svg(W, W, "\n".join(b), "臨床検査技師国家試験 過去問ドリル velk")
 
 
-def menu_small():
+def menu_small(heading="のこりの問題", sign=None):
     # The menu lays its remaining-count label (x 16..121, y 48..73 here) over
-    # this picture, so a blank sign sits right under it.
+    # this picture, so the counting variant has a blank sign right under it;
+    # the other variant, shown when no count is kept, writes on the sign itself.
     b = ['<rect x="0" y="0" width="160" height="150" fill="#80ff80"/>',
          '<rect x="2" y="2" width="156" height="146" rx="14" fill="#fffbe8" stroke="#2f9e44" stroke-width="3"/>']
     b.append(line(34, 84, 34, 100, "#8a5a2b", 4, "butt") + line(103, 84, 103, 100, "#8a5a2b", 4, "butt"))
     b.append('<rect x="8" y="40" width="121" height="43" rx="8" fill="#ffffff" stroke="#8a5a2b" stroke-width="3"/>')
     b.append('<rect x="12" y="44" width="113" height="35" rx="5" fill="none" stroke="#f0d9b5" stroke-width="1"/>')
-    b.append(text(68.5, 29, "のこりの問題", 16, "#2f6b4f", anchor="middle"))
+    b.append(text(68.5, 29, heading, 16, "#2f6b4f", anchor="middle"))
+    if sign:
+        b.append(text(68.5, 68, sign, 17, "#c0392b", anchor="middle"))
     b.append(sparkle(14, 20, 4.5) + sparkle(124, 21, 4, fill="#9fe0ff", stroke="#3a86c0"))
     # a pencil leaning beside the sign
     b.append(g('<rect x="0" y="-3.5" width="38" height="7" fill="#ffc83d" stroke="#6b4a2a" stroke-width="1.1"/>'
@@ -890,6 +893,7 @@ def main():
     write("verdict_circle.svg", verdict("circle"))
     write("menu_title.svg", menu_title())
     write("menu_small.svg", menu_small())
+    write("menu_small_study.svg", menu_small("毎日こつこつ", "合格めざして！"))
     write("graph_time.svg", graph_time())
     write("graph_genre.svg", graph_genre())
     write("patch_background.svg", patch_background())

@@ -27,7 +27,6 @@ FrmMenu::FrmMenu(core::AppState &state, QWidget *parent) : QWidget(parent), stat
     ui->lblNendo->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); background: transparent;"));
     ui->lblMondai->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128); background: transparent;"));
     ui->Image2->setPixmap(art::menuTitle(devicePixelRatioF()));
-    ui->Image1->setPixmap(art::menuSmall(devicePixelRatioF()));
 
     setWindowTitle(state_.TitleText);
     platform::moveToTwips(*this, state_.WindowTop, state_.WindowLeft);
@@ -49,6 +48,9 @@ void FrmMenu::refresh() {
     const MenuView view = refreshMenu(state_);
     ui->lblNendo->setText(view.edition);
     ui->lblMondai->setText(view.remaining);
+    // The count is written on the small picture's sign; without a count the sign carries its own words.
+    ui->Image1->setPixmap(view.remaining.isEmpty() ? art::menuSmallStudy(devicePixelRatioF())
+                                                   : art::menuSmall(devicePixelRatioF()));
     ui->cmdStart->setEnabled(view.startEnabled);
 }
 

@@ -40,6 +40,7 @@ QList<Named> allPictures()
     list.append({"verdictCircle", art::verdictCircle, QSize(103, 103)});
     list.append({"menuTitle", art::menuTitle, QSize(522, 522)});
     list.append({"menuSmall", art::menuSmall, QSize(160, 150)});
+    list.append({"menuSmallStudy", art::menuSmallStudy, QSize(160, 150)});
     list.append({"graphTimeBackground", art::graphTimeBackground, QSize(730, 500)});
     list.append({"graphGenreBackground", art::graphGenreBackground, QSize(732, 501)});
     list.append({"patchArt::background", patchArt::background, QSize(289, 225)});

@@ -1,4 +1,5 @@
 // The main menu: the remaining count, the window offscreen, saving on close, the version dialog and help.
+#include "art.h"
 #include "core/app_state.h"
 #include "core/genre_table.h"
 #include "core/history_file.h"
@@ -195,6 +196,13 @@ void TestMenu::windowShowsStateAndCaptions() {
         }
     }
     QVERIFY(window.findChild<QPushButton *>("cmdStart")->isEnabled());
+    // The count stands on the small picture's blank sign; without a count the sign has its own words.
+    const auto smallPicture = [&] { return window.findChild<QLabel *>("Image1")->pixmap().toImage(); };
+    QCOMPARE(smallPicture(), art::menuSmall(window.devicePixelRatioF()).toImage());
+    state.Settings[core::ExcludeCorrect] = QStringLiteral("0");
+    window.refresh();
+    QCOMPARE(smallPicture(), art::menuSmallStudy(window.devicePixelRatioF()).toImage());
+    state.Settings[core::ExcludeCorrect] = QStringLiteral("1");
 
     // Every activation recomputes: a genre deselected elsewhere shows at once.
     for (int g = 1; g <= 10; ++g) state.GenreSelection[g] = QStringLiteral("0");
