@@ -51,14 +51,14 @@ bool LoadFiles(AppState &state) {
     return true;
 }
 
-QPointF centredTopLeft(const AppState &state, double ownOuterWidth, double ownOuterHeight) {
-    return {state.WindowLeft + kMainOuterWidth / 2.0 - ownOuterWidth / 2.0,
-            state.WindowTop + kMainOuterHeight / 2.0 - ownOuterHeight / 2.0};
+QPointF centredTopLeft(const AppState &state, QSizeF ownOuterSizeTwips) {
+    return {state.WindowLeft + kMainOuterWidth / 2.0 - ownOuterSizeTwips.width() / 2.0,
+            state.WindowTop + kMainOuterHeight / 2.0 - ownOuterSizeTwips.height() / 2.0};
 }
 
-void storeWindowPosition(AppState &state, double top, double left) {
-    state.WindowTop = static_cast<std::int32_t>(platform::nint(top));
-    state.WindowLeft = static_cast<std::int32_t>(platform::nint(left));
+void storeWindowPosition(AppState &state, QPoint topLeftTwips) {
+    state.WindowTop = topLeftTwips.y();
+    state.WindowLeft = topLeftTwips.x();
 }
 
 QString helpPagePath() {

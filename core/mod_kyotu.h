@@ -2,6 +2,7 @@
 // Start-up, help and the shared window position: the common module every window uses.
 #include "core/app_state.h"
 
+#include <QPoint>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -27,10 +28,10 @@ void applyDefaultSettings(AppState &state);
 
 // Where a smaller window goes: centred on the main-window rectangle at WindowTop/WindowLeft.
 // Returns (left, top) in twips.
-QPointF centredTopLeft(const AppState &state, double ownOuterWidth, double ownOuterHeight);
+QPointF centredTopLeft(const AppState &state, QSizeF ownOuterSizeTwips);
 
-// Stores a window's top-left corner (twips) as the shared position.
-void storeWindowPosition(AppState &state, double top, double left);
+// Stores a window's top-left corner in twips (x = left, y = top) as the shared position.
+void storeWindowPosition(AppState &state, QPoint topLeftTwips);
 
 // The help page beside the program.
 QString helpPagePath();

@@ -19,11 +19,6 @@ namespace {
 constexpr int kClientWidthTwips = 4395;
 constexpr int kClientHeightTwips = 1905;
 
-void storePositionOf(core::AppState &state, const QWidget &window) {
-    const QPoint topLeft = platform::topLeftTwips(window);
-    core::storeWindowPosition(state, topLeft.y(), topLeft.x());
-}
-
 class StartNumberKey final : public QObject {
 public:
     StartNumberKey(QPushButton &cmdStart, core::AppState &state)
@@ -77,9 +72,7 @@ FrmBango::FrmBango(core::AppState &state, QWidget *menu)
     ui->cmdOK->setAutoDefault(false);
     ui->cmdOK->setDefault(false);
 
-    const QSize outer = platform::outerSizeTwips(*this);
-    const QPointF topLeft = core::centredTopLeft(state_, outer.width(), outer.height());
-    platform::moveToTwips(*this, platform::nint(topLeft.y()), platform::nint(topLeft.x()));
+    platform::moveToWholeTwips(*this, core::centredTopLeft(state_, platform::outerSizeTwips(*this)));
 
     ui->lblBango->setText(QStringLiteral("／") + QString::number(state_.QuestionCount));
     ui->txtBango->setText(QStringLiteral("1"));
@@ -105,7 +98,7 @@ void FrmBango::cmdOK_Click() {
 
     state_.StartNumber = check.number;
     accept();
-    if (menu_) storePositionOf(state_, *menu_);
+    if (menu_) core::storeWindowPosition(state_, platform::topLeftTwips(*menu_));
     state_.RunLength = core::kStandardRunLength;
     state_.StartMode = 1;
     openQuestionWindow(state_, menu_);
@@ -118,7 +111,7 @@ bool isCharacterCode26(const QKeyEvent &event) {
 }
 
 void openStartNumberDialog(core::AppState &state, QWidget &menu) {
-    storePositionOf(state, menu);
+    core::storeWindowPosition(state, platform::topLeftTwips(menu));
     FrmBango dialog(state, &menu);
     dialog.exec();
 }

@@ -34,9 +34,7 @@ FrmHantei::FrmHantei(const core::AppState &state, QWidget *parent) : QDialog(par
     }
     imgHantei[static_cast<size_t>(shown_)]->setPixmap(art::banner(shown_, devicePixelRatioF()));
 
-    const QSize outer = platform::outerSizeTwips(*this);
-    const QPointF topLeft = core::centredTopLeft(state, outer.width(), outer.height());
-    platform::moveToTwips(*this, platform::nint(topLeft.y()), platform::nint(topLeft.x()));
+    platform::moveToWholeTwips(*this, core::centredTopLeft(state, platform::outerSizeTwips(*this)));
 }
 
 void FrmHantei::mouseReleaseEvent(QMouseEvent *event) {

@@ -262,8 +262,7 @@ void FrmMondai::cmdHelp_Click() {
 }
 
 void FrmMondai::storePosition() {
-    const QPoint topLeft = platform::topLeftTwips(*this);
-    core::storeWindowPosition(state_, topLeft.y(), topLeft.x());
+    core::storeWindowPosition(state_, platform::topLeftTwips(*this));
 }
 
 void FrmMondai::openFigureViewer(const QString &fileName, const QString &caption) {

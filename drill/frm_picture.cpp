@@ -80,8 +80,7 @@ bool FrmPicture::loadFigure() {
     setFixedSize(figure);
 
     outerSizeTwips_ = figureViewerOuterSizeTwips(figure);
-    const QPointF topLeft = core::centredTopLeft(state_, outerSizeTwips_.width(), outerSizeTwips_.height());
-    platform::moveToTwips(*this, platform::nint(topLeft.y()), platform::nint(topLeft.x()));
+    platform::moveToWholeTwips(*this, core::centredTopLeft(state_, outerSizeTwips_));
 
     loading_ = false;
     return true;

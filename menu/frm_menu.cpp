@@ -55,13 +55,7 @@ void FrmMenu::refresh() {
 }
 
 void FrmMenu::storePosition() {
-    const QPoint topLeft = platform::topLeftTwips(*this);
-    core::storeWindowPosition(state_, topLeft.y(), topLeft.x());
-}
-
-void FrmMenu::showInPlaceOfMenu(QWidget *window) {
-    window->show();
-    hide();
+    core::storeWindowPosition(state_, platform::topLeftTwips(*this));
 }
 
 bool FrmMenu::event(QEvent *event) {

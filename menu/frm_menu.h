@@ -23,9 +23,6 @@ public:
     // Stores the menu's position as the shared one, before another window opens.
     void storePosition();
 
-    // Hides the menu and shows a main window in its place.
-    void showInPlaceOfMenu(QWidget *window);
-
     QPushButton *cmdStart() const;
 
 signals:

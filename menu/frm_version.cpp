@@ -11,8 +11,7 @@ FrmVersion::FrmVersion(const core::AppState &state, QWidget *parent) : QDialog(p
     ui->setupUi(this);
     setFixedSize(size());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    const QSize outer = platform::outerSizeTwips(*this);
-    const QPointF topLeft = core::centredTopLeft(state, outer.width(), outer.height());
+    const QPointF topLeft = core::centredTopLeft(state, platform::outerSizeTwips(*this));
     platform::moveToTwips(*this, topLeft.y(), topLeft.x());
     ui->Label1->setText(state.TitleText);
     ui->Label2->setText(state.HeaderLine2);

@@ -451,7 +451,7 @@ void TestCore::centredWindows() {
     state.WindowTop = 1410;
     state.WindowLeft = 1882;
     // The version dialog: 4680 x 2880 client plus the frame.
-    const QPointF topLeft = core::centredTopLeft(state, 4800, 3390);
+    const QPointF topLeft = core::centredTopLeft(state, QSizeF(4800, 3390));
     QCOMPARE(topLeft.x(), 1882 + 11595 / 2.0 - 2400);
     QCOMPARE(topLeft.y(), 1410 + 4350 - 1695.0);
 }
