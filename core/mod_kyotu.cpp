@@ -65,6 +65,10 @@ QString helpPagePath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help.html"));
 }
 
+QString helpUnavailableMessage() {
+    return QStringLiteral("ヘルプを表示できませんでした。\nブラウザーで次のファイルを開いてください。\n") + helpPagePath();
+}
+
 bool OpenHelp(platform::BrowserLauncher &browser) {
     return browser.open(QUrl::fromLocalFile(helpPagePath()));
 }

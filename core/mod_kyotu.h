@@ -39,4 +39,7 @@ QString helpPagePath();
 // Opens help.html in a browser window. False when no browser could be started.
 bool OpenHelp(platform::BrowserLauncher &browser);
 
+// What to tell the user when OpenHelp fails.
+QString helpUnavailableMessage();
+
 } // namespace core

@@ -256,9 +256,7 @@ void FrmMondai::cmdRireki_Click(int index) {
 
 void FrmMondai::cmdHelp_Click() {
     if (!core::OpenHelp(platform::browserLauncher()))
-        platform::messageBoxes().ok(this, platform::kMessageTitle,
-                                    QStringLiteral("ヘルプを表示できませんでした。\nブラウザーで次のファイルを開いてください。\n")
-                                        + core::helpPagePath());
+        platform::messageBoxes().ok(this, platform::kMessageTitle, core::helpUnavailableMessage());
 }
 
 void FrmMondai::storePosition() {

@@ -92,9 +92,7 @@ void FrmMenu::cmdVer_Click() {
 
 void FrmMenu::cmdHelp_Click() {
     if (!core::OpenHelp(platform::browserLauncher()))
-        platform::messageBoxes().ok(this, platform::kMessageTitle,
-                                    QStringLiteral("ヘルプを表示できませんでした。\nブラウザーで次のファイルを開いてください。\n")
-                                        + core::helpPagePath());
+        platform::messageBoxes().ok(this, platform::kMessageTitle, core::helpUnavailableMessage());
 }
 
 } // namespace menu
