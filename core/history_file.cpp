@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include <optional>
 
 namespace core {
@@ -42,6 +46,15 @@ bool readSlots(const QString &path, std::array<QString, N> &values) {
     });
 }
 
+// Some file systems report a full disk only when the data reaches it.
+bool syncToDisk(QFileDevice &file) {
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return file.error() == QFileDevice::NoError;
+#endif
+}
+
 bool saveLines(const QString &path, const QStringList &lines) {
     QByteArray image;
     for (const QString &line : lines) {
@@ -52,8 +65,10 @@ bool saveLines(const QString &path, const QStringList &lines) {
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(image) != image.size()) {
-        file.cancelWriting();
+    // write() only fills a buffer, and commit() renames even after its own flush failed (a full disk would
+    // leave an empty file in place of the old one): every step is checked before the commit.
+    if (file.write(image) != image.size() || !file.flush() || !syncToDisk(file)) {
+        file.cancelWriting(); // the temporary file goes, the old file stays
         return false;
     }
     return file.commit();

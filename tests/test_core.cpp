@@ -14,6 +14,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray readAll(const QString &path) {
@@ -55,6 +61,49 @@ struct Folder {
     bool load() { return core::LoadAll(state, QSizeF(1024 * 15, 768 * 15)); }
 };
 
+// Writes beyond `bytes` fail (EFBIG) while this lives: a disk that fills up on any file system.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+// A small file system of its own, filled to the last block (needs root; false where it cannot be made).
+class FullFileSystem {
+public:
+    explicit FullFileSystem(const QString &path) : path_(path) {
+        mounted_ = ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~FullFileSystem() {
+        if (mounted_) ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    void fill() const {
+        QFile filler(path_ + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) > 0) {}
+        const QByteArray byte(1, 'x');
+        while (filler.write(byte) > 0) {}
+    }
+
+private:
+    QString path_;
+    bool mounted_ = false;
+};
+
 } // namespace
 
 class TestCore : public QObject {
@@ -84,6 +133,8 @@ private slots:
     void overlongHistoryKeepsNewestBlocks();
     void unreadableHistoryIsNeverOverwritten();
     void failedSaveKeepsPreviousFileAndNamesIt();
+    void fullDiskKeepsPreviousFiles_data();
+    void fullDiskKeepsPreviousFiles();
     void questionIdSet();
     void windowPosition();
     void centredWindows();
@@ -236,7 +287,7 @@ void TestCore::readBank_data() {
                                    << qint64(1);
     QTest::newRow("twelve bars") << storedLines(header + QStringList{kRecord.chopped(1)}) << false << qint64(0);
     QTest::newRow("empty line between") << storedLines(header) + "\r\n" + storedLines({kRecord}) << false << qint64(0);
-    QTest::newRow("binary garbage") << QByteArray("\x00\xff\x13garbage\x80\r\n\x01", 17) << false << qint64(0);
+    QTest::newRow("binary garbage") << QByteArray("\x00\xff\x13garbage\x80\r\n\x01", 14) << false << qint64(0);
     QTest::newRow("20 MB line") << storedLines(header) + QByteArray(20 * 1024 * 1024, '7') << false << qint64(0);
 }
 
@@ -419,6 +470,58 @@ void TestCore::failedSaveKeepsPreviousFileAndNamesIt() {
     const QString message = core::saveFailureMessage(failed);
     QVERIFY(message.contains(QStringLiteral("「rireki」")));
     QVERIFY(message.contains(QStringLiteral("「set1」")));
+}
+
+void TestCore::fullDiskKeepsPreviousFiles_data() {
+    QTest::addColumn<int>("limit"); // bytes a file may hold; -1 for a full file system
+    QTest::addColumn<QStringList>("failed");
+    QTest::newRow("no byte can be written") << 0 << QStringList{"rireki", "set1", "set2"};
+    QTest::newRow("16 bytes: only set1 fits") << 16 << QStringList{"rireki", "set2"};
+    QTest::newRow("full file system") << -1 << QStringList{"rireki", "set1", "set2"};
+}
+
+void TestCore::fullDiskKeepsPreviousFiles() {
+    QFETCH(int, limit);
+    QFETCH(QStringList, failed);
+    Folder folder;
+    const QString root = folder.path(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(root));
+    std::optional<FullFileSystem> fileSystem;
+    if (limit < 0) {
+        if (geteuid() != 0) QSKIP("a file system of its own needs root");
+        fileSystem.emplace(root);
+        if (!fileSystem->mounted()) QSKIP("no file system could be mounted here");
+    }
+    folder.state.WorkingFolder = root;
+    const QByteArray rireki = QByteArray("45100011*1100\r\n").repeated(10);
+    const QByteArray set1 = cp932Lines({"1", "3", "0", "0", "4"});
+    const QByteArray set2 = cp932Lines({"1", "0", "1", "0", "1", "0", "1", "0", "1", "0"});
+    writeAll(root + QStringLiteral("/rireki"), rireki);
+    writeAll(root + QStringLiteral("/set1"), set1);
+    writeAll(root + QStringLiteral("/set2"), set2);
+    if (fileSystem) fileSystem->fill();
+
+    auto &s = folder.state;
+    core::ReadSettings(s);
+    core::ReadHistory(s);
+    s.Settings[core::RangeSymbol] = QStringLiteral("*");
+    for (int g = 1; g <= 10; ++g) s.GenreSelection[g] = QStringLiteral("1");
+    const auto answer = core::historyRecordFromLine(QStringLiteral("4510002") + QStringLiteral("0*1200"));
+    for (int k = 11; k <= 20; ++k) s.QuestionHistory[k] = answer;
+    s.HistoryCount = 20;
+
+    QStringList result;
+    {
+        std::optional<FileSizeLimit> sizeLimit;
+        if (limit >= 0) sizeLimit.emplace(static_cast<rlim_t>(limit));
+        result = core::SaveAll(s);
+    }
+    QCOMPARE(result, failed);
+    QCOMPARE(readAll(root + QStringLiteral("/rireki")), rireki);
+    QCOMPARE(readAll(root + QStringLiteral("/set1")), failed.contains("set1") ? set1 : cp932Lines({"1", "3", "0", "0", "*"}));
+    QCOMPARE(readAll(root + QStringLiteral("/set2")), set2);
+    // No temporary file is left behind.
+    QCOMPARE(QDir(root).entryList(QDir::Files).size(), fileSystem ? 4 : 3);
 }
 
 void TestCore::questionIdSet() {
