@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace core {
 namespace {
 
@@ -109,6 +111,11 @@ bool ReadBank(AppState &state, std::vector<QString> &decodedLines) {
     return ok;
 }
 
+bool isSoundQuestionId(QStringView id) {
+    return id.size() == kQuestionIdLength
+           && std::none_of(id.begin(), id.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 std::optional<QuestionRecord> SplitRecord(QStringView line) {
     std::array<QString, kRecordFieldCount> fields;
     qsizetype start = 0;
@@ -134,7 +141,7 @@ std::optional<QuestionRecord> SplitRecord(QStringView line) {
 bool SplitRecords(AppState &state, const std::vector<QString> &decodedLines) {
     for (std::int64_t k = 1; k <= state.QuestionCount; ++k) {
         auto record = SplitRecord(decodedLines[static_cast<size_t>(k)]);
-        if (!record) return false;
+        if (!record || !isSoundQuestionId(record->MONDAI_ID)) return false;
         state.QuestionBank[static_cast<size_t>(k)] = std::move(*record);
     }
     return true;

@@ -23,8 +23,13 @@ std::optional<QByteArray> EncodeLine(QStringView text);
 bool ReadBank(AppState &state, std::vector<QString> &decodedLines);
 
 // Splits the decoded record lines (index 1..QuestionCount) into QuestionBank. False when a line has fewer
-// than 13 fields.
+// than 13 fields or an unsound question id.
 bool SplitRecords(AppState &state, const std::vector<QString> &decodedLines);
+
+// A question id fills the seven fixed columns of a history line: exactly seven characters, none of them a
+// control character (a line break would split the history line). A bank with any other id is unreadable.
+constexpr qsizetype kQuestionIdLength = 7;
+bool isSoundQuestionId(QStringView id);
 
 // The 13 fields of one decoded record line; nullopt when it holds fewer than 13 "|".
 std::optional<QuestionRecord> SplitRecord(QStringView line);

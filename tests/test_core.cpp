@@ -286,6 +286,11 @@ void TestCore::readBank_data() {
     QTest::newRow("fourteen bars") << storedLines(header + QStringList{kRecord + QStringLiteral("extra|")}) << true
                                    << qint64(1);
     QTest::newRow("twelve bars") << storedLines(header + QStringList{kRecord.chopped(1)}) << false << qint64(0);
+    QTest::newRow("six-character id") << storedLines(header + QStringList{kRecord.mid(1)}) << false << qint64(0);
+    QTest::newRow("id swallows the next field") << storedLines(header + QStringList{QString(kRecord).remove(7, 1)})
+                                                << false << qint64(0);
+    QTest::newRow("id with a line break") << storedLines(header + QStringList{QString(kRecord).replace(6, 1, '\n')})
+                                          << false << qint64(0);
     QTest::newRow("empty line between") << storedLines(header) + "\r\n" + storedLines({kRecord}) << false << qint64(0);
     QTest::newRow("binary garbage") << QByteArray("\x00\xff\x13garbage\x80\r\n\x01", 14) << false << qint64(0);
     QTest::newRow("20 MB line") << storedLines(header) + QByteArray(20 * 1024 * 1024, '7') << false << qint64(0);
