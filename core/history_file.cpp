@@ -1,5 +1,7 @@
 #include "core/history_file.h"
 
+#include "core/bank_file.h"
+#include "core/genre_table.h"
 #include "core/text_lines.h"
 #include "platform/cp932.h"
 
@@ -99,8 +101,33 @@ void ReadSettings(AppState &state) {
     readSlots(state.filePath(state.GenreFileName), state.GenreSelection);
 }
 
+namespace {
+
+// The history line is fixed-width: whatever a record holds, each column keeps its width and no value can
+// break the line, so one bad value never shifts the fields after it.
+QString idColumn(const QString &id) {
+    QString column = id.leftJustified(kQuestionIdLength, QLatin1Char(' '), true);
+    for (QChar &c : column)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+    return column;
+}
+
+// Result, range symbol and exclusion flag: one printable ASCII character, else " ".
+QChar oneCharacterColumn(const QString &value) {
+    return value.size() == 1 && value.front() >= QLatin1Char(' ') && value.front() < QChar(0x7F) ? value.front()
+                                                                                             : QLatin1Char(' ');
+}
+
+// One of the ten genre codes, else " " (as for an unanswered place).
+QString genreColumn(const QString &code) {
+    return genreIndexOfCode(code) != 0 ? code : QStringLiteral(" ");
+}
+
+} // namespace
+
 QString historyLine(const HistoryRecord &record) {
-    return record.QuestionId + record.Result + record.RangeSymbol + record.ExclusionFlag + record.GenreCode;
+    return idColumn(record.QuestionId) + oneCharacterColumn(record.Result) + oneCharacterColumn(record.RangeSymbol)
+           + oneCharacterColumn(record.ExclusionFlag) + genreColumn(record.GenreCode);
 }
 
 HistoryRecord historyRecordFromLine(const QString &line) {

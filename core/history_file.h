@@ -17,7 +17,9 @@ QStringList SaveAll(AppState &state);
 // The message that names files a save could not write.
 QString saveFailureMessage(const QStringList &fileNames);
 
-// The stored line of one history record and back.
+// The stored line of one history record and back. The line is fixed-width whatever the record holds: an id
+// column of seven characters, one printable ASCII character for the result, range symbol and exclusion flag
+// (else " "), and one of the ten genre codes (else " ").
 QString historyLine(const HistoryRecord &record);
 HistoryRecord historyRecordFromLine(const QString &line);
 

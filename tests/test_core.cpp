@@ -130,6 +130,8 @@ private slots:
     void settingsFiles();
     void historyRoundTrip();
     void historyLineFields();
+    void historyLineKeepsItsColumns_data();
+    void historyLineKeepsItsColumns();
     void overlongHistoryKeepsNewestBlocks();
     void unreadableHistoryIsNeverOverwritten();
     void failedSaveKeepsPreviousFileAndNamesIt();
@@ -424,6 +426,35 @@ void TestCore::historyLineFields() {
     QCOMPARE(shortLine.Result, QString());
 }
 
+void TestCore::historyLineKeepsItsColumns_data() {
+    QTest::addColumn<QStringList>("fields"); // id, result, genre, range symbol, flag
+    QTest::addColumn<QString>("line");
+    QTest::newRow("answer") << QStringList{"4510001", "1", "840", "+", "1"} << QStringLiteral("45100011+1840");
+    QTest::newRow("unanswered place") << QStringList{"       ", " ", " ", "3", " "} << QStringLiteral("        3  ");
+    QTest::newRow("empty range symbol") << QStringList{"4510001", "0", "100", "", "1"} << QStringLiteral("45100010 1100");
+    QTest::newRow("long range symbol") << QStringList{"4510001", "0", "100", "AB", "1"}
+                                       << QStringLiteral("45100010 1100");
+    QTest::newRow("line break as range symbol") << QStringList{"4510001", "0", "100", "\n", "1"}
+                                                << QStringLiteral("45100010 1100");
+    QTest::newRow("full-width flag") << QStringList{"4510001", "１", "100", "*", "1"} << QStringLiteral("4510001 *1100");
+    QTest::newRow("short id") << QStringList{"451", "1", "100", "*", "1"} << QStringLiteral("451    1*1100");
+    QTest::newRow("long id") << QStringList{"4510001第45回", "1", "100", "*", "1"} << QStringLiteral("45100011*1100");
+    QTest::newRow("id with a line break") << QStringList{"45\r\n0001", "1", "100", "*", "1"}
+                                          << QStringLiteral("45  0001*1100"); // truncated, then the breaks blanked
+    QTest::newRow("unknown genre") << QStringList{"4510001", "1", "150", "*", "1"} << QStringLiteral("45100011*1 ");
+    QTest::newRow("genre with more") << QStringList{"4510001", "1", "100|x", "*", "1"} << QStringLiteral("45100011*1 ");
+    QTest::newRow("empty record") << QStringList{"", "", "", "", ""} << QStringLiteral("           ");
+}
+
+void TestCore::historyLineKeepsItsColumns() {
+    QFETCH(QStringList, fields);
+    QFETCH(QString, line);
+    const core::HistoryRecord record{fields[0], fields[1], fields[2], fields[3], fields[4]};
+    QCOMPARE(core::historyLine(record), line);
+    // What is written reads back into the same columns and is written the same again.
+    QCOMPARE(core::historyLine(core::historyRecordFromLine(line)), line);
+}
+
 void TestCore::overlongHistoryKeepsNewestBlocks() {
     Folder folder;
     QByteArray rireki;
@@ -467,7 +498,7 @@ void TestCore::failedSaveKeepsPreviousFileAndNamesIt() {
     QVERIFY(QDir(folder.dir.path()).mkdir(QStringLiteral("set1")));
     folder.state.HistoryCount = 1;
     folder.state.QuestionHistory[1] = core::historyRecordFromLine(QStringLiteral("4510002") + QStringLiteral("0*1200"));
-    folder.state.QuestionHistory[1].GenreCode = QStringLiteral("〜"); // no code page 932 form
+    folder.state.QuestionHistory[1].QuestionId = QStringLiteral("〜〜〜〜〜〜〜"); // no code page 932 form
     const QStringList failed = core::SaveAll(folder.state);
     QCOMPARE(failed, (QStringList{"rireki", "set1"}));
     QCOMPARE(readAll(folder.path(QStringLiteral("rireki"))), QByteArray("45100011*1100\r\n"));
