@@ -40,6 +40,13 @@ int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &on
                            "元のファイルは次に保存するときに「%1.bak」として残します。")
                 .arg(state.HistoryFileName));
     }
+    if (state.SettingsUnreadable) {
+        platform::messageBoxes().ok(
+            nullptr, platform::kMessageTitle,
+            QStringLiteral("設定ファイル「%1」「%2」を読み込めませんでした。\n"
+                           "この2つのファイルは書き換えずにそのまま残します（今回変更した設定は保存されません）。")
+                .arg(state.SettingsFileName, state.GenreFileName));
+    }
 
     menu::FrmMenu menuWindow(state);
     QObject::connect(&menuWindow, &menu::FrmMenu::closed, &application, &QCoreApplication::quit,

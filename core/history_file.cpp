@@ -6,6 +6,7 @@
 #include "platform/cp932.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
@@ -23,6 +24,8 @@ namespace {
 // same lines.
 template <typename Fn>
 bool readLines(const QString &path, Fn &&fn) {
+    // Only a regular file: opening a named pipe would wait for a writer for ever.
+    if (!QFileInfo(path).isFile()) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray image = file.readAll();
@@ -37,15 +40,18 @@ bool readLines(const QString &path, Fn &&fn) {
     return false;
 }
 
-// Fills slots 1.. of an array; a line beyond the last slot is an error that ends the reading.
+// Fills slots 1.. of an array; a line beyond the last slot is an error that ends the reading. False on any
+// error; filled tells how many slots were read.
 template <size_t N>
-bool readSlots(const QString &path, std::array<QString, N> &values) {
+bool readSlots(const QString &path, std::array<QString, N> &values, size_t &filled) {
     size_t next = 1;
-    return readLines(path, [&](QString line) {
+    const bool read = readLines(path, [&](QString line) {
         if (next >= N) return false;
         values[next++] = std::move(line);
         return true;
     });
+    filled = next - 1;
+    return read;
 }
 
 // Some file systems report a full disk only when the data reaches it.
@@ -57,6 +63,18 @@ bool syncToDisk(QFileDevice &file) {
 #endif
 }
 
+bool saveImage(const QString &path, QByteArrayView image) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    // write() only fills a buffer, and commit() renames even after its own flush failed (a full disk would
+    // leave an empty file in place of the old one): every step is checked before the commit.
+    if (file.write(image.data(), image.size()) != image.size() || !file.flush() || !syncToDisk(file)) {
+        file.cancelWriting(); // the temporary file goes, the old file stays
+        return false;
+    }
+    return file.commit();
+}
+
 bool saveLines(const QString &path, const QStringList &lines) {
     QByteArray image;
     for (const QString &line : lines) {
@@ -65,23 +83,43 @@ bool saveLines(const QString &path, const QStringList &lines) {
         image.append(*bytes);
         image.append("\r\n", 2);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    // write() only fills a buffer, and commit() renames even after its own flush failed (a full disk would
-    // leave an empty file in place of the old one): every step is checked before the commit.
-    if (file.write(image) != image.size() || !file.flush() || !syncToDisk(file)) {
-        file.cancelWriting(); // the temporary file goes, the old file stays
-        return false;
-    }
-    return file.commit();
+    return saveImage(path, image);
 }
 
-// An unreadable history is kept aside before a new one takes its name.
+QByteArray fileImage(const QString &path, bool *ok) {
+    QFile file(path);
+    QByteArray image;
+    *ok = QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
+    if (*ok) image = file.readAll();
+    *ok = *ok && file.error() == QFileDevice::NoError;
+    return image;
+}
+
+// Moves a file to the first free "<name>.N".
+bool moveToNumberedName(const QString &path) {
+    constexpr int kMaxNumbered = 999;
+    for (int n = 1; n <= kMaxNumbered; ++n) {
+        const QString numbered = path + QLatin1Char('.') + QString::number(n);
+        if (!QFileInfo::exists(numbered)) return QFile::rename(path, numbered);
+    }
+    return false;
+}
+
+// An unreadable history is kept aside as "rireki.bak" before a new one takes its name. An earlier
+// "rireki.bak" is never lost: unless it is the same copy, it moves to the first free "rireki.bak.N".
+// Anything but a regular file (a folder, a named pipe) can be neither copied nor replaced.
 bool keepUnreadableHistory(const QString &path) {
-    if (!QFile::exists(path)) return true;
+    if (!QFileInfo::exists(path)) return true;
+    bool read = false;
+    const QByteArray damaged = fileImage(path, &read);
+    if (!read) return false;
     const QString aside = path + QStringLiteral(".bak");
-    QFile::remove(aside);
-    return QFile::copy(path, aside);
+    if (QFileInfo::exists(aside)) {
+        bool readAside = false;
+        if (fileImage(aside, &readAside) == damaged && readAside) return true;
+        if (!moveToNumberedName(aside)) return false;
+    }
+    return saveImage(aside, damaged);
 }
 
 } // namespace
@@ -97,8 +135,20 @@ QString saveFailureMessage(const QStringList &fileNames) {
 void ReadSettings(AppState &state) {
     for (auto &slot : state.Settings) slot.clear();
     for (auto &slot : state.GenreSelection) slot.clear();
-    if (!readSlots(state.filePath(state.SettingsFileName), state.Settings)) return;
-    readSlots(state.filePath(state.GenreFileName), state.GenreSelection);
+    state.SettingsUnreadable = false;
+    size_t filled = 0;
+    const QString settingsPath = state.filePath(state.SettingsFileName);
+    if (!readSlots(settingsPath, state.Settings, filled)) {
+        // "set2" stays unread. Unless "set1" is simply missing (a first start), neither file may be
+        // replaced: "set2" would lose the genre selection it was never read for.
+        state.SettingsUnreadable = QFileInfo::exists(settingsPath);
+        return;
+    }
+    const QString genrePath = state.filePath(state.GenreFileName);
+    // An error after the tenth line loses nothing: the ten flags were read.
+    if (!readSlots(genrePath, state.GenreSelection, filled) && filled < static_cast<size_t>(kGenreCount)
+        && QFileInfo::exists(genrePath))
+        state.SettingsUnreadable = true;
 }
 
 namespace {
@@ -144,7 +194,7 @@ void ReadHistory(AppState &state) {
     state.HistoryCount = 0;
     state.HistoryUnreadable = false;
     const QString path = state.filePath(state.HistoryFileName);
-    if (!QFile::exists(path)) return;
+    if (!QFileInfo::exists(path)) return;
 
     std::vector<HistoryRecord> records;
     const bool ok = readLines(path, [&](QString line) {
@@ -183,6 +233,9 @@ QStringList SaveAll(AppState &state) {
         }
         if (!ok || !saveLines(historyPath, lines)) failed.append(state.HistoryFileName);
     }
+
+    // Settings files that could not be read stay as they are (the user was told at start-up).
+    if (state.SettingsUnreadable) return failed;
 
     QStringList settings;
     for (int s = 1; s <= 5; ++s) settings.append(state.Settings[s]);

@@ -18,6 +18,7 @@
 #include <optional>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -134,6 +135,9 @@ private slots:
     void historyLineKeepsItsColumns();
     void overlongHistoryKeepsNewestBlocks();
     void unreadableHistoryIsNeverOverwritten();
+    void unreadableHistoryKeepsEarlierCopies();
+    void specialHistoryFileIsNeverReplaced_data();
+    void specialHistoryFileIsNeverReplaced();
     void failedSaveKeepsPreviousFileAndNamesIt();
     void fullDiskKeepsPreviousFiles_data();
     void fullDiskKeepsPreviousFiles();
@@ -346,23 +350,31 @@ void TestCore::firstStartDefaults() {
 }
 
 void TestCore::settingsFiles_data() {
-    QTest::addColumn<QByteArray>("set1");
-    QTest::addColumn<QByteArray>("set2"); // "-" for no file
+    QTest::addColumn<QByteArray>("set1"); // "-" for no file, "<dir>" for a folder, "<fifo>" for a named pipe
+    QTest::addColumn<QByteArray>("set2");
     QTest::addColumn<QString>("settings");
     QTest::addColumn<QString>("genres");
+    QTest::addColumn<bool>("kept"); // neither file is written at the save
     const QByteArray genres = cp932Lines({"1", "0", "1", "0", "1", "0", "1", "0", "1", "1"});
-    QTest::newRow("both read") << cp932Lines({"1", "3", "1", "0", "5"}) << genres << "1,3,1,0,5" << "1010101011";
-    QTest::newRow("LF only") << cp932Lines({"1", "3", "1", "0", "5"}).replace("\r\n", "\n") << genres << "1,3,1,0,5"
-                             << "1010101011";
+    const QByteArray set1 = cp932Lines({"1", "3", "1", "0", "5"});
+    QTest::newRow("both read") << set1 << genres << "1,3,1,0,5" << "1010101011" << false;
+    QTest::newRow("LF only") << QByteArray(set1).replace("\r\n", "\n") << genres << "1,3,1,0,5" << "1010101011" << false;
     QTest::newRow("empty first line gives defaults") << cp932Lines({"", "3", "1", "1", "C"}) << genres << "0,0,0,0,*"
-                                                     << "1111111111";
+                                                     << "1111111111" << false;
     QTest::newRow("no set2 selects no genre") << cp932Lines({"0", "0", "1", "0", "+"}) << QByteArray("-")
-                                              << "0,0,1,0,+" << "";
+                                              << "0,0,1,0,+" << "" << false;
+    QTest::newRow("no set1 gives defaults") << QByteArray("-") << genres << "0,0,0,0,*" << "1111111111" << false;
     QTest::newRow("six lines leave set2 unread") << cp932Lines({"1", "2", "0", "0", "4", "extra"}) << genres
-                                                 << "1,2,0,0,4" << "";
+                                                 << "1,2,0,0,4" << "" << true;
     QTest::newRow("eleven genre lines stop at the eleventh")
-        << cp932Lines({"0", "0", "0", "0", "*"}) << genres + cp932Lines({"1"}) << "0,0,0,0,*" << "1010101011";
-    QTest::newRow("invalid code page 932 ends the reading") << QByteArray("0\r\n\x82\r\n") << genres << "0,,,," << "";
+        << cp932Lines({"0", "0", "0", "0", "*"}) << genres + cp932Lines({"1"}) << "0,0,0,0,*" << "1010101011" << false;
+    QTest::newRow("invalid code page 932 ends the reading") << QByteArray("0\r\n\x82\r\n") << genres << "0,,,," << ""
+                                                            << true;
+    QTest::newRow("invalid set2") << set1 << QByteArray("1\r\n\x82\r\n") << "1,3,1,0,5" << "1" << true;
+    QTest::newRow("set1 is a folder") << QByteArray("<dir>") << genres << "0,0,0,0,*" << "1111111111" << true;
+    QTest::newRow("set1 is a named pipe") << QByteArray("<fifo>") << genres << "0,0,0,0,*" << "1111111111" << true;
+    QTest::newRow("set2 is a folder") << set1 << QByteArray("<dir>") << "1,3,1,0,5" << "" << true;
+    QTest::newRow("set2 is a named pipe") << set1 << QByteArray("<fifo>") << "1,3,1,0,5" << "" << true;
 }
 
 void TestCore::settingsFiles() {
@@ -370,16 +382,40 @@ void TestCore::settingsFiles() {
     QFETCH(QByteArray, set2);
     QFETCH(QString, settings);
     QFETCH(QString, genres);
+    QFETCH(bool, kept);
     Folder folder;
     writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")}));
-    writeAll(folder.path(QStringLiteral("set1")), set1);
-    if (set2 != "-") writeAll(folder.path(QStringLiteral("set2")), set2);
+    const auto make = [&](const QString &name, const QByteArray &content) {
+        const QString path = folder.path(name);
+        if (content == "<dir>") QVERIFY(QDir().mkdir(path));
+        else if (content == "<fifo>") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (content != "-") writeAll(path, content);
+    };
+    make(QStringLiteral("set1"), set1);
+    make(QStringLiteral("set2"), set2);
     QVERIFY(folder.load());
     const auto &s = folder.state;
     QCOMPARE((QStringList{s.Settings[1], s.Settings[2], s.Settings[3], s.Settings[4], s.Settings[5]}).join(','), settings);
     QString flags;
     for (int g = 1; g <= 10; ++g) flags += s.GenreSelection[g];
     QCOMPARE(flags, genres);
+    QCOMPARE(s.SettingsUnreadable, kept);
+
+    // A file that is there but could not be read is never replaced, nor its partner.
+    QVERIFY(core::SaveAll(folder.state).isEmpty());
+    const auto unchanged = [&](const QString &name, const QByteArray &content) {
+        const QFileInfo info(folder.path(name));
+        if (content == "<dir>") QVERIFY(info.isDir());
+        else if (content == "<fifo>") QVERIFY(!info.isFile() && info.exists());
+        else if (content == "-") QVERIFY(!info.exists());
+        else QCOMPARE(readAll(info.filePath()), content);
+    };
+    if (kept) {
+        unchanged(QStringLiteral("set1"), set1);
+        unchanged(QStringLiteral("set2"), set2);
+    } else {
+        QCOMPARE(readAll(folder.path(QStringLiteral("set1"))), cp932Lines(settings.split(',')));
+    }
 }
 
 void TestCore::historyRoundTrip() {
@@ -488,6 +524,56 @@ void TestCore::unreadableHistoryIsNeverOverwritten() {
     QCOMPARE(readAll(folder.path(QStringLiteral("rireki"))), QByteArray("45100020*1200\r\n"));
     QVERIFY(core::SaveAll(folder.state).isEmpty());
     QCOMPARE(readAll(folder.path(QStringLiteral("rireki.bak"))), damaged);
+}
+
+void TestCore::unreadableHistoryKeepsEarlierCopies() {
+    Folder folder;
+    const QByteArray older("45100011*1100\r\n\x82\x20\r\n");
+    const QByteArray damaged("45100021*1200\r\n\x82\x20\r\n");
+    writeAll(folder.path(QStringLiteral("rireki.bak")), older);
+    writeAll(folder.path(QStringLiteral("rireki.bak.1")), "first");
+    writeAll(folder.path(QStringLiteral("rireki")), damaged);
+    core::ReadHistory(folder.state);
+    QVERIFY(folder.state.HistoryUnreadable);
+    core::applyDefaultSettings(folder.state);
+    folder.state.HistoryCount = 1;
+    folder.state.QuestionHistory[1] = core::historyRecordFromLine(QStringLiteral("4510003") + QStringLiteral("1*1300"));
+    QVERIFY(core::SaveAll(folder.state).isEmpty());
+    QCOMPARE(readAll(folder.path(QStringLiteral("rireki.bak"))), damaged);
+    QCOMPARE(readAll(folder.path(QStringLiteral("rireki.bak.1"))), QByteArray("first"));
+    QCOMPARE(readAll(folder.path(QStringLiteral("rireki.bak.2"))), older);
+    QCOMPARE(readAll(folder.path(QStringLiteral("rireki"))), QByteArray("45100031*1300\r\n"));
+
+    // The same damaged history met again (its save failed last time) is not kept twice.
+    writeAll(folder.path(QStringLiteral("rireki")), damaged);
+    core::ReadHistory(folder.state);
+    folder.state.HistoryCount = 1;
+    QVERIFY(core::SaveAll(folder.state).isEmpty());
+    QCOMPARE(QDir(folder.dir.path()).entryList({QStringLiteral("rireki.bak*")}).size(), 3);
+}
+
+void TestCore::specialHistoryFileIsNeverReplaced_data() {
+    QTest::addColumn<bool>("pipe"); // else a folder
+    QTest::newRow("folder") << false;
+    QTest::newRow("named pipe") << true;
+}
+
+void TestCore::specialHistoryFileIsNeverReplaced() {
+    QFETCH(bool, pipe);
+    Folder folder;
+    const QString path = folder.path(QStringLiteral("rireki"));
+    if (pipe) QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else QVERIFY(QDir().mkdir(path));
+    core::ReadHistory(folder.state); // returns at once: a pipe is not opened
+    QVERIFY(folder.state.HistoryUnreadable);
+    core::applyDefaultSettings(folder.state);
+    QVERIFY(core::SaveAll(folder.state).isEmpty()); // nothing new to keep
+    folder.state.HistoryCount = 1;
+    folder.state.QuestionHistory[1] = core::historyRecordFromLine(QStringLiteral("4510003") + QStringLiteral("1*1300"));
+    QCOMPARE(core::SaveAll(folder.state), QStringList{"rireki"});
+    const QFileInfo info(path);
+    QVERIFY(info.exists() && !info.isFile());
+    QVERIFY(!QFileInfo::exists(folder.path(QStringLiteral("rireki.bak"))));
 }
 
 void TestCore::failedSaveKeepsPreviousFileAndNamesIt() {
