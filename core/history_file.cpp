@@ -5,8 +5,10 @@
 #include "core/text_lines.h"
 #include "platform/cp932.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
@@ -123,6 +125,20 @@ bool keepUnreadableHistory(const QString &path) {
 }
 
 } // namespace
+
+void removeStaleSaveFiles(const AppState &state) {
+    // A save writes "<name>.XXXXXX" beside the file and renames it; a program killed in between leaves it.
+    QStringList patterns;
+    for (const QString &name : {state.HistoryFileName, state.HistoryFileName + QStringLiteral(".bak"),
+                                state.SettingsFileName, state.GenreFileName}) {
+        if (!name.isEmpty()) patterns.append(QRegularExpression::escape(name) + QStringLiteral("\\.[A-Za-z0-9]{6}"));
+    }
+    const QRegularExpression leftover(QRegularExpression::anchoredPattern(patterns.join(QLatin1Char('|'))));
+    QDir folder(state.WorkingFolder);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (leftover.match(name).hasMatch()) folder.remove(name);
+    }
+}
 
 QString saveFailureMessage(const QStringList &fileNames) {
     QStringList quoted;

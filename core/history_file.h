@@ -15,6 +15,9 @@ void ReadHistory(AppState &state);
 // Settings files that could not be read are not written.
 QStringList SaveAll(AppState &state);
 
+// Removes what an interrupted save of these files left behind.
+void removeStaleSaveFiles(const AppState &state);
+
 // The message that names files a save could not write.
 QString saveFailureMessage(const QStringList &fileNames);
 

@@ -40,6 +40,7 @@ bool LoadFiles(AppState &state) {
     state.SettingsFileName = QStringLiteral("set1");
     state.GenreFileName = QStringLiteral("set2");
 
+    removeStaleSaveFiles(state);
     ReadSettings(state);
     ReadHistory(state);
 

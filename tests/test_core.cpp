@@ -127,6 +127,7 @@ private slots:
     void bankErrorKeepsTitleDecodedSoFar();
 
     void firstStartDefaults();
+    void startRemovesStaleSaveFiles();
     void settingsFiles_data();
     void settingsFiles();
     void historyRoundTrip();
@@ -347,6 +348,19 @@ void TestCore::firstStartDefaults() {
     for (int g = 1; g <= 10; ++g) QCOMPARE(s.GenreSelection[g], QStringLiteral("1"));
     QCOMPARE(s.HistoryCount, 0);
     QCOMPARE(s.PictureFolderTail, QStringLiteral(":\\Program Files\\Harwick\\Tessel\\zuhan\\"));
+}
+
+void TestCore::startRemovesStaleSaveFiles() {
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")}));
+    const QStringList stale{"rireki.Ab12Cd", "set1.x9Y8z7", "set2.abcdef", "rireki.bak.QWERTY"};
+    const QStringList kept{"data", "rireki.bak", "rireki.bak.1", "set1.txt", "data.abcdef", "rireki.Ab12C", "rireki.Ab12Cd7"};
+    for (const QString &name : stale + kept)
+        if (name != "data") writeAll(folder.path(name), "x");
+    QVERIFY(folder.load());
+    QStringList expected = kept;
+    expected.sort();
+    QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files, QDir::Name), expected);
 }
 
 void TestCore::settingsFiles_data() {
