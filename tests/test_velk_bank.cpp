@@ -83,6 +83,7 @@ private slots:
     void decodeRefusals();
     void canonicalForm();
     void guideExampleIsSound();
+    void manyProblems();
     void command();
 };
 
@@ -285,6 +286,15 @@ void TestVelkBank::guideExampleIsSound() {
     const auto bytes = banktool::encodeBank(example, &none);
     QVERIFY(bytes);
     QCOMPARE(*banktool::decodeBank(*bytes, &none), example);
+}
+
+void TestVelkBank::manyProblems() {
+    // Eight million bare line ends must not become eight million messages.
+    const auto problems = banktool::checkBank(kHeader + QStringList(2000, QString()));
+    QVERIFY(problems.size() < 1000);
+    QCOMPARE(problems.first().line, 4);
+    QVERIFY(problems.last().message.contains(QStringLiteral("調べていません")));
+    QVERIFY(banktool::checkStored(QByteArray(2000, '\n')).size() < 1000);
 }
 
 void TestVelkBank::command() {

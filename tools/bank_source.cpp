@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <vector>
 
 namespace banktool {
@@ -16,6 +17,9 @@ namespace {
 
 constexpr int kFirstExam = 42;
 constexpr int kLastExam = 49;
+// A file with more problems than this is not a bank with a few mistakes; listing millions of lines of a
+// damaged file would only bury the first ones.
+constexpr qsizetype kProblemLimit = 500;
 
 QString codePoint(char32_t c) {
     return QStringLiteral("U+%1").arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
@@ -208,6 +212,10 @@ QList<Problem> checkLines(const std::vector<const QString *> &lines, QList<Probl
     for (size_t i = 0; i < lines.size(); ++i) {
         const qsizetype lineNo = static_cast<qsizetype>(i) + 1;
         if (!lines[i]) continue;
+        if (problems.size() >= kProblemLimit) {
+            problems.append({lineNo, QStringLiteral("問題が%1件を超えたため、この行から先は調べていません").arg(kProblemLimit)});
+            break;
+        }
         const QString &line = *lines[i];
         checkCharacters(line, lineNo, problems);
         if (i < 3) continue;
@@ -254,7 +262,8 @@ std::vector<std::optional<QString>> decodeLines(const QByteArray &stored, QList<
     std::vector<std::optional<QString>> decoded;
     core::forEachLine(QByteArrayView(stored), [&](QByteArrayView line) {
         decoded.push_back(core::DecodeLine(line));
-        if (!decoded.back()) problems.append(undecodable(line, static_cast<qsizetype>(decoded.size())));
+        if (!decoded.back() && problems.size() < kProblemLimit)
+            problems.append(undecodable(line, static_cast<qsizetype>(decoded.size())));
         return true;
     });
     return decoded;
@@ -278,15 +287,21 @@ BankForm classify(const QByteArray &bytes, QString *reason) {
     if (codeLines > otherLines) return BankForm::Stored;
 
     const QString neither = QStringLiteral("格納形式（文字コードの数の列）の問題集でも、UTF-8 で書いた読める形式の問題集でもありません");
+    const auto isUtf8Text = [](QByteArrayView text) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString decoded = utf8.decode(text);
+        return !utf8.hasError() && !text.contains('\0');
+    };
     qsizetype lineNo = 0;
     qsizetype badLine = 0;
-    core::forEachLine(QByteArrayView(bytes), [&](QByteArrayView line) {
-        ++lineNo;
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QString text = utf8.decode(line);
-        if (utf8.hasError() || line.contains('\0')) badLine = lineNo;
-        return badLine == 0;
-    });
+    if (!isUtf8Text(bytes)) {
+        core::forEachLine(QByteArrayView(bytes), [&](QByteArrayView line) {
+            ++lineNo;
+            if (!isUtf8Text(line)) badLine = lineNo;
+            return badLine == 0;
+        });
+        badLine = std::max<qsizetype>(badLine, 1);
+    }
     if (badLine != 0) {
         if (reason) *reason = neither + QStringLiteral("（%1行目が UTF-8 として読めません。読める形式は UTF-8 で保存してください）").arg(badLine);
         return BankForm::Neither;
