@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
@@ -57,6 +58,11 @@ private slots:
         QVERIFY2(lines[0].contains(QStringLiteral("オリジナル問題")), qPrintable(lines[0]));
         QVERIFY2(QRegularExpression(QStringLiteral("[0-9]{4}$")).match(lines[0]).hasMatch(), qPrintable(lines[0]));
         QVERIFY2(lines[1].contains(QStringLiteral("オリジナル問題")), qPrintable(lines[1]));
+        // The version dialog shows the three header lines in labels 313 pixels wide, in 10-point P Gothic.
+        QFont font(QStringLiteral("IPAPGothic"));
+        font.setPointSize(10);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(QFontMetrics(font).horizontalAdvance(lines[i]) <= 300, qPrintable(lines[i]));
     }
 
     // What the stem asks for and what is judged correct agree: a single-answer stem has one key (none for
