@@ -137,6 +137,8 @@ void TestVelkBank::checks_data() {
                                             << QStringLiteral("3文字目は午後の問題なら「2」") << qsizetype(0);
     QTest::newRow("descending examinations") << kHeader + QStringList{record("4610001"), record("4510002")} << QList<qsizetype>{5}
                                              << QStringLiteral("昇順") << qsizetype(0);
+    QTest::newRow("examination text without its number") << kHeader + QStringList{QString(r).replace("第45回", "%1")}
+                                                         << QList<qsizetype>{4} << QStringLiteral("出題回の項目「%1（1999年）午前」に「第45回」") << qsizetype(0);
     QTest::newRow("duplicate id") << kHeader + QStringList{r, r} << QList<qsizetype>{5} << QStringLiteral("重複") << qsizetype(0);
     QTest::newRow("unknown genre lists the codes") << kHeader + QStringList{record("4510001", "850")} << QList<qsizetype>{4}
                                                    << QStringLiteral("使えるのは 100（臨床生理学）、200（臨床検査総論）") << qsizetype(0);

@@ -14,6 +14,8 @@
 
 namespace banktool {
 namespace {
+// Texts from the bank go into messages through one multi-argument arg() (or the last one), so that a "%1"
+// in them is never taken for a placeholder.
 
 constexpr int kFirstExam = 42;
 constexpr int kLastExam = 49;
@@ -134,7 +136,7 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
     static const QRegularExpression sevenDigits(QStringLiteral("^[0-9]{7}$"));
     if (id.size() != 7)
         problems.append({lineNo, QStringLiteral("問題ID「%1」が7文字ではありません（%2文字。成績ファイルは問題IDを7文字として記録します）")
-                                     .arg(id).arg(id.size())});
+                                     .arg(id, QString::number(id.size()))});
     else if (!sevenDigits.match(id).hasMatch())
         problems.append({lineNo, QStringLiteral("問題ID「%1」は半角数字7桁で書きます（回2桁・午前1/午後2・問題番号4桁）").arg(id)});
     if (context.ids.contains(id)) problems.append({lineNo, QStringLiteral("問題ID「%1」が重複しています").arg(id)});
@@ -151,10 +153,10 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
         context.previousExam = std::max(context.previousExam, exam);
         const int named = examOfText(record->SYUTUDAI_NEN);
         if (named == 0)
-            problems.append({lineNo, QStringLiteral("出題回の項目「%1」に「第%2回」のような回数がありません").arg(record->SYUTUDAI_NEN).arg(exam)});
+            problems.append({lineNo, QStringLiteral("出題回の項目「%1」に「第%2回」のような回数がありません").arg(record->SYUTUDAI_NEN, QString::number(exam))});
         else if (named != exam)
             problems.append({lineNo, QStringLiteral("問題ID「%1」は第%2回の問題ですが、出題回の項目は「%3」です")
-                                         .arg(id).arg(exam).arg(record->SYUTUDAI_NEN)});
+                                         .arg(id, QString::number(exam), record->SYUTUDAI_NEN)});
         const QChar session = id.size() > 2 ? id.at(2) : QChar();
         const bool morning = record->SYUTUDAI_NEN.contains(QStringLiteral("午前"));
         const bool afternoon = record->SYUTUDAI_NEN.contains(QStringLiteral("午後"));
