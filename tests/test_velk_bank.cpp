@@ -212,6 +212,7 @@ void TestVelkBank::storedChecks_data() {
     QTest::newRow("two spaces") << stored(sound).replace("\r\n86 ", "\r\n86  ") << QList<qsizetype>{2} << QStringLiteral("空白が2つ");
     QTest::newRow("not a number") << stored(sound) + "52 x6 49\r\n" << QList<qsizetype>{6} << QStringLiteral("「x6」は数ではありません");
     QTest::newRow("out of range") << stored(sound) + "70000\r\n" << QList<qsizetype>{6} << QStringLiteral("範囲");
+    QTest::newRow("far out of range") << stored(sound) + "65 99999999999999999999\r\n" << QList<qsizetype>{6} << QStringLiteral("範囲");
     QTest::newRow("leading space") << stored(sound) + " 65\r\n" << QList<qsizetype>{6} << QStringLiteral("行頭に空白");
     QTest::newRow("blank line") << stored(sound) + "\r\n" << QList<qsizetype>{6} << QStringLiteral("空の行");
     QTest::newRow("two lines") << stored(kHeader.mid(0, 2)) << QList<qsizetype>{3} << QStringLiteral("見出しの3行");

@@ -244,9 +244,9 @@ Problem undecodable(QByteArrayView line, qsizetype lineNo) {
         bool ok = false;
         const qlonglong value = piece.toLongLong(&ok);
         static const QRegularExpression number(QStringLiteral("^-?[0-9]+$"));
-        if (!number.match(QString::fromLatin1(piece)).hasMatch() || !ok)
+        if (!number.match(QString::fromLatin1(piece)).hasMatch())
             return {lineNo, QStringLiteral("「%1」は数ではありません").arg(QString::fromLatin1(piece.left(20))), start + 1};
-        if (value < -32768 || value > 65535)
+        if (!ok || value < -32768 || value > 65535)
             return {lineNo, QStringLiteral("%1 は文字コードの範囲（-32768～65535）の外です").arg(QString::fromLatin1(piece.left(20))), start + 1};
         const auto code = static_cast<std::uint16_t>(value & 0xFFFF);
         if (platform::cp932Character(code) == platform::kNoCharacter)
