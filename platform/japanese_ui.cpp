@@ -24,4 +24,9 @@ bool installJapaneseTranslation(QApplication &app) {
     return QCoreApplication::installTranslator(translator);
 }
 
+bool setUpJapaneseApplication(QApplication &app) {
+    installFontSubstitutions();
+    return installJapaneseTranslation(app);
+}
+
 } // namespace platform
