@@ -17,7 +17,9 @@ MainForm::MainForm(const QString &payloadFolder, const QString &installFolder, Q
     connect(ui->cmdRun, &QPushButton::clicked, this, &MainForm::cmdRun_Click);
 }
 
-MainForm::~MainForm() { delete ui; }
+MainForm::~MainForm() {
+    delete ui;
+}
 
 void MainForm::cmdRun_Click() {
     ui->cmdRun->setEnabled(false);

@@ -2,7 +2,9 @@
 // The patch program's one window: a picture and the button that installs the latest version.
 #include <QWidget>
 
-namespace Ui { class MainForm; }
+namespace Ui {
+class MainForm;
+}
 
 namespace patch {
 

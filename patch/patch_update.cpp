@@ -23,7 +23,9 @@ namespace {
 
 const QString kUnchanged = QStringLiteral("インストールされているファイルは変更していません。");
 
-QString shown(const QString &path) { return QDir::toNativeSeparators(QDir::cleanPath(path)); }
+QString shown(const QString &path) {
+    return QDir::toNativeSeparators(QDir::cleanPath(path));
+}
 
 Outcome unreadable(const QString &payload) {
     return {false, QStringLiteral("修正ファイル「%1」が読み込めません。\n%2").arg(shown(payload), kUnchanged)};
@@ -33,7 +35,9 @@ Outcome unwritable(const QString &target) {
     return {false, QStringLiteral("「%1」に書き込めません。\n%2").arg(shown(target), kUnchanged)};
 }
 
-std::filesystem::path fsPath(const QString &path) { return std::filesystem::path(path.toStdU16String()); }
+std::filesystem::path fsPath(const QString &path) {
+    return std::filesystem::path(path.toStdU16String());
+}
 
 // Replaces `to` by `from` in one step (the old `to`, if any, is gone at the same moment).
 bool replaceFile(const QString &from, const QString &to) {
@@ -131,7 +135,9 @@ QString keepOldProgram(const QString &program) {
 
 } // namespace
 
-QString installationFolder() { return platform::localPath(kInstallationFolder); }
+QString installationFolder() {
+    return platform::localPath(kInstallationFolder);
+}
 
 Outcome applyPatch(const QString &payloadFolder, const QString &installFolder) {
     const QDir install(installFolder);
@@ -149,12 +155,15 @@ Outcome applyPatch(const QString &payloadFolder, const QString &installFolder) {
 
     Staged stagedProgram;
     Staged stagedBank;
-    for (const auto &[payload, staged, target, isProgram] : {std::tuple{&newProgram, &stagedProgram, program, true},
-                                                             std::tuple{&newBank, &stagedBank, bank, false}}) {
+    for (const auto &[payload, staged, target, isProgram] :
+         {std::tuple{&newProgram, &stagedProgram, program, true}, std::tuple{&newBank, &stagedBank, bank, false}}) {
         switch (stage(*payload, target, isProgram, *staged)) {
-        case StageError::None: break;
-        case StageError::Read: return unreadable(payload->fileName());
-        case StageError::Write: return unwritable(target);
+        case StageError::None:
+            break;
+        case StageError::Read:
+            return unreadable(payload->fileName());
+        case StageError::Write:
+            return unwritable(target);
         }
     }
 

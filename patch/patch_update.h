@@ -23,7 +23,7 @@ QString installationFolder();
 
 struct Outcome {
     bool updated = false;
-    QString message;  // what the user is told, in a box titled kTitle
+    QString message; // what the user is told, in a box titled kTitle
 };
 
 // Replaces installFolder's program file and "data" by the payloads in payloadFolder. Both copies are

@@ -19,8 +19,8 @@ QString localPath(const QString &windowsPath, const QString &root) {
 #else
     QString path = windowsPath;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const bool hasDrive = path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter()
-                          && path.at(0).unicode() < 128;
+    const bool hasDrive =
+        path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter() && path.at(0).unicode() < 128;
     if (!hasDrive) return path;
     QString rest = path.mid(2);
     if (!rest.startsWith(QLatin1Char('/'))) rest.prepend(QLatin1Char('/'));

@@ -27,9 +27,12 @@ QMap<QString, QByteArray> contents(const QString &folder) {
         const QFileInfo entry = it.nextFileInfo();
         QFile file(entry.filePath());
         const QString name = QDir(folder).relativeFilePath(entry.filePath());
-        if (entry.isDir()) found.insert(name, "/");
-        else if (file.open(QIODevice::ReadOnly)) found.insert(name, file.readAll());
-        else found.insert(name, "<unreadable>");
+        if (entry.isDir())
+            found.insert(name, "/");
+        else if (file.open(QIODevice::ReadOnly))
+            found.insert(name, file.readAll());
+        else
+            found.insert(name, "<unreadable>");
     }
     return found;
 }
@@ -81,8 +84,7 @@ struct Setting {
 };
 
 // Runs a piece of code as an unprivileged user where the test runs as root (root may write anywhere).
-template <typename Action>
-auto withoutRootRights(Action action) {
+template <typename Action> auto withoutRootRights(Action action) {
 #ifndef Q_OS_WIN
     const bool root = ::geteuid() == 0;
     if (root && ::seteuid(65534) != 0) qFatal("cannot leave root rights");
@@ -102,8 +104,7 @@ class TestPatch : public QObject {
 private slots:
     void installationFolderIsDriveC() {
         Setting s;
-        QCOMPARE(QDir::cleanPath(s.install),
-                 s.root.filePath(QStringLiteral("drives/c/Program Files/Harwick/Tessel")));
+        QCOMPARE(QDir::cleanPath(s.install), s.root.filePath(QStringLiteral("drives/c/Program Files/Harwick/Tessel")));
     }
 
     void updatesBothAndKeepsTheRest() {
@@ -117,7 +118,7 @@ private slots:
         const patch::Outcome outcome = patch::applyPatch(s.bundle, s.install);
         QCOMPARE(outcome.message, patch::kDoneMessage);
         QVERIFY(outcome.updated);
-        QCOMPARE(contents(s.install), expected);  // the user's files byte for byte, no leftovers
+        QCOMPARE(contents(s.install), expected); // the user's files byte for byte, no leftovers
         const QFileInfo program(s.at(patch::kProgramFile));
         QVERIFY(program.isExecutable());
         QVERIFY(program.permissions() & QFile::ExeGroup);
@@ -173,13 +174,15 @@ private slots:
         QVERIFY(s.installVelk());
         QVERIFY(s.writePayloads());
         // Readable by everyone (the check may run as another user), writable by nobody in the installation.
-        QDirIterator it(s.root.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QDirIterator it(s.root.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
         const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
         const auto enterable = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
         QVERIFY(QFile::setPermissions(s.root.path(), enterable));
         while (it.hasNext()) {
             const QFileInfo entry = it.nextFileInfo();
-            QVERIFY(QFile::setPermissions(entry.filePath(), entry.isDir() || entry.isExecutable() ? enterable : readable));
+            QVERIFY(
+                QFile::setPermissions(entry.filePath(), entry.isDir() || entry.isExecutable() ? enterable : readable));
         }
         QVERIFY(QFile::setPermissions(s.install, enterable & ~QFile::WriteOwner));
         const auto before = contents(s.install);
@@ -243,8 +246,10 @@ private slots:
         QCOMPARE(boxes.shown[0].text, message);
         QCOMPARE(boxes.shown[0].buttons, platform::MessageButtons::Ok);
         QVERIFY(!window.isVisible());
-        if (installed) QCOMPARE(contents(s.install).value(QStringLiteral("data")), kNewBank);
-        else QVERIFY(!QFileInfo::exists(s.install));
+        if (installed)
+            QCOMPARE(contents(s.install).value(QStringLiteral("data")), kNewBank);
+        else
+            QVERIFY(!QFileInfo::exists(s.install));
     }
 };
 
