@@ -1,11 +1,12 @@
 // The question drill: drawing a question, and opening the question window on a question with a figure.
 #include "bench/bench_fixture.h"
+#include "app/menu_requests.h"
 #include "core/app_state.h"
 #include "drill/frm_mondai.h"
 #include "drill/question_selection.h"
 #include "menu/frm_menu.h"
 #include "platform/japanese_ui.h"
-#include "platform/message_box.h"
+#include "platform/scripted_message_boxes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,6 +73,7 @@ void BM_OpenQuestionWindowWithFigure(benchmark::State &state) {
     const QString zuhan = dir.filePath(QStringLiteral("drives/d/Program Files/Harwick/Tessel/zuhan"));
     QDir().mkpath(zuhan);
     writeFigure(zuhan + QStringLiteral("/ecg.jpg"));
+    qputenv("VELK_DRIVES", dir.filePath(QStringLiteral("drives")).toLocal8Bit());
 
     core::AppState app;
     benchfixture::fillState(app, 2000, 9999);
@@ -83,6 +85,7 @@ void BM_OpenQuestionWindowWithFigure(benchmark::State &state) {
     platform::ScriptedMessageBoxes boxes;
     platform::setMessageBoxes(&boxes);
     menu::FrmMenu menu(app);
+    app::connectMenuRequests(menu, app);
     menu.show();
     QCoreApplication::processEvents();
     FirstPaint firstPaint;

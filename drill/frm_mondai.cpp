@@ -1,7 +1,8 @@
 #include "drill/frm_mondai.h"
 #include "ui_frm_mondai.h"
 
-#include "art.h"
+#include "assets/art.h"
+#include "core/window_navigation.h"
 #include "core/app_state.h"
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
@@ -46,7 +47,7 @@ FrmMondai::FrmMondai(core::AppState &state, QWidget *menu)
 
     setWindowTitle(state_.TitleText);
     platform::setFixedClientSizeTwips(*this, core::kMainClientWidth, core::kMainClientHeight);
-    platform::moveToTwips(*this, state_.WindowTop, state_.WindowLeft);
+    core::placeMainWindow(*this, state_);
 
     firstIndex_ = openRun(state_, run_);
     ui->lblScore->clear();
@@ -202,7 +203,7 @@ void FrmMondai::cmdSelect_Click(int index) {
 void FrmMondai::cmdHantei_Click() {
     if (answerState_ != AnswerState::Answering) return;
     if (!anyMarked(fields_)) {
-        platform::messageBoxes().ok(this, platform::kMessageTitle, kChooseAnswerMessage);
+        platform::messageBoxes().ok(this, core::kMessageTitle, kChooseAnswerMessage);
         return;
     }
     const std::int64_t position = run_.Position;
@@ -224,12 +225,12 @@ void FrmMondai::cmdHantei_Click() {
         banner.exec();
     }
     if (!outcome.saveFailures.isEmpty())
-        platform::messageBoxes().ok(this, platform::kMessageTitle, core::saveFailureMessage(outcome.saveFailures));
+        platform::messageBoxes().ok(this, core::kMessageTitle, core::saveFailureMessage(outcome.saveFailures));
 }
 
 void FrmMondai::cmdHantei_KeyPress(int keyAscii) {
     if (keyAscii != 1) return;
-    platform::messageBoxes().ok(this, platform::kMessageTitle, correctAnswerMessage(fields_));
+    platform::messageBoxes().ok(this, core::kMessageTitle, correctAnswerMessage(fields_));
 }
 
 void FrmMondai::cmdNext_Click() {
@@ -256,11 +257,11 @@ void FrmMondai::cmdRireki_Click(int index) {
 
 void FrmMondai::cmdHelp_Click() {
     if (!core::OpenHelp(platform::browserLauncher()))
-        platform::messageBoxes().ok(this, platform::kMessageTitle, core::helpUnavailableMessage());
+        platform::messageBoxes().ok(this, core::kMessageTitle, core::helpUnavailableMessage());
 }
 
 void FrmMondai::storePosition() {
-    core::storeWindowPosition(state_, platform::topLeftTwips(*this));
+    core::storeWindowPosition(state_, *this);
 }
 
 void FrmMondai::openFigureViewer(const QString &fileName, const QString &caption) {
@@ -280,11 +281,7 @@ void FrmMondai::cmdKgazo_Click() {
 }
 
 void FrmMondai::backToMenu() {
-    storePosition();
-    if (!menu_) return;
-    platform::moveToTwips(*menu_, state_.WindowTop, state_.WindowLeft);
-    menu_->show();
-    menu_->activateWindow();
+    core::returnToMenu(state_, *this, menu_);
 }
 
 void FrmMondai::showEvent(QShowEvent *event) {
@@ -292,7 +289,7 @@ void FrmMondai::showEvent(QShowEvent *event) {
     if (hasQuestion()) return;
     // Opened without openQuestionWindow on a run that has nothing to ask.
     QTimer::singleShot(0, this, [this] {
-        platform::messageBoxes().ok(this, platform::kMessageTitle, noQuestionText());
+        platform::messageBoxes().ok(this, core::kMessageTitle, noQuestionText());
         close();
     });
 }
@@ -327,7 +324,7 @@ FrmMondai *openQuestionWindow(core::AppState &state, QWidget *menu) {
     auto *window = new FrmMondai(state, menu);
     if (!window->hasQuestion()) {
         state.RemainingCount = remaining;
-        platform::messageBoxes().ok(menu, platform::kMessageTitle, window->noQuestionText());
+        platform::messageBoxes().ok(menu, core::kMessageTitle, window->noQuestionText());
         delete window;
         return nullptr;
     }
