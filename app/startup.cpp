@@ -42,7 +42,7 @@ int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &on
     }
     if (state.SettingsUnreadable) {
         platform::messageBoxes().ok(
-            nullptr, platform::kMessageTitle,
+            nullptr, core::kMessageTitle,
             QStringLiteral("設定ファイル「%1」「%2」を読み込めませんでした。\n"
                            "この2つのファイルは書き換えずにそのまま残します（今回変更した設定は保存されません）。")
                 .arg(state.SettingsFileName, state.GenreFileName));

@@ -4,6 +4,7 @@
 #include "platform/cp932.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -74,6 +75,8 @@ std::optional<QByteArray> EncodeLine(QStringView text) {
 }
 
 bool ReadBank(AppState &state, std::vector<QString> &decodedLines) {
+    // Only a regular file: opening a named pipe would wait for a writer for ever.
+    if (!QFileInfo(state.filePath(state.BankFileName)).isFile()) return false;
     QFile file(state.filePath(state.BankFileName));
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray image = file.readAll();
@@ -82,7 +85,9 @@ bool ReadBank(AppState &state, std::vector<QString> &decodedLines) {
 
     const qsizetype lines = countLines(image);
     state.QuestionCount = lines - 3;
-    if (state.QuestionCount < 0) {
+    // A record line holds at least 13 encoded "|" ("124", 51 bytes with their spaces): a file of more,
+    // shorter lines cannot be read, and must not make the arrays below many times its own size.
+    if (state.QuestionCount < 0 || state.QuestionCount > image.size() / 51) {
         state.QuestionCount = 0;
         return false;
     }

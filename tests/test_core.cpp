@@ -21,6 +21,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -125,6 +126,9 @@ private slots:
     void readBank();
     void recordFields();
     void bankErrorKeepsTitleDecodedSoFar();
+    void largeBankMemory_data();
+    void largeBankMemory();
+    void specialBankFileIsUnreadable();
 
     void firstStartDefaults();
     void startRemovesStaleSaveFiles();
@@ -371,6 +375,63 @@ void TestCore::bankErrorKeepsTitleDecodedSoFar() {
     // Start-up stops before anything is written.
     QVERIFY(!QFile::exists(folder.path(QStringLiteral("rireki"))));
     QVERIFY(!QFile::exists(folder.path(QStringLiteral("set1"))));
+}
+
+void TestCore::largeBankMemory_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("readable");
+    const QByteArray header = storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")});
+    constexpr int kSize = 8 << 20;
+    QTest::newRow("8 MiB of bare line feeds") << QByteArray(kSize, '\n') << false;
+    QTest::newRow("8 MiB of one-number lines") << header + QByteArray("65\r\n").repeated(kSize / 4) << false;
+    const QByteArray record = storedLines({QStringLiteral("4510001|||||||||||||")});
+    QTest::newRow("8 MiB of small records") << header + record.repeated(kSize / record.size()) << true;
+}
+
+// Reading a bank never holds more than a small multiple of the file's size, whatever the file holds: the
+// reading runs in a child process whose address space is limited to what it has plus twelve times the file.
+void TestCore::largeBankMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than any limit allows");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("AddressSanitizer reserves more address space than any limit allows");
+#endif
+#endif
+    QFETCH(QByteArray, file);
+    QFETCH(bool, readable);
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")), file);
+    const qint64 size = file.size();
+    file.clear();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        long pages = 0;
+        if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE))
+                             + static_cast<rlim_t>(12 * size) + (64 << 20);
+        const rlimit addressSpace{limit, limit};
+        ::setrlimit(RLIMIT_AS, &addressSpace);
+        ::_exit(folder.load() ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the reading ran out of memory");
+    QCOMPARE(WEXITSTATUS(status), readable ? 1 : 0);
+}
+
+void TestCore::specialBankFileIsUnreadable() {
+    Folder pipe;
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe.path(QStringLiteral("data"))).constData(), 0600), 0);
+    QVERIFY(!pipe.load()); // at once: a named pipe is never opened
+    Folder folder;
+    QVERIFY(QDir().mkdir(folder.path(QStringLiteral("data"))));
+    QVERIFY(!folder.load());
 }
 
 void TestCore::firstStartDefaults() {
