@@ -22,11 +22,11 @@ bool readLines(const QString &path, Fn &&fn) {
     const QByteArray image = file.readAll();
     if (file.error() != QFileDevice::NoError) return false;
     if (const auto text = platform::decodeCp932(image)) {
-        return forEachLine(QStringView(*text), [&](QStringView line) { return fn(line.toString()); });
+        return forEachLine(QStringView(*text), fn);
     }
     forEachLine(QByteArrayView(image), [&](QByteArrayView line) {
-        auto text = platform::decodeCp932(line);
-        return text && fn(std::move(*text));
+        const auto text = platform::decodeCp932(line);
+        return text && fn(QStringView(*text));
     });
     return false;
 }
@@ -35,24 +35,22 @@ bool readLines(const QString &path, Fn &&fn) {
 template <size_t N>
 bool readSlots(const QString &path, std::array<QString, N> &values) {
     size_t next = 1;
-    return readLines(path, [&](QString line) {
+    return readLines(path, [&](QStringView line) {
         if (next >= N) return false;
-        values[next++] = std::move(line);
+        values[next++] = line.toString();
         return true;
     });
 }
 
 bool saveLines(const QString &path, const QStringList &lines) {
-    QByteArray image;
-    for (const QString &line : lines) {
-        const auto bytes = platform::encodeCp932(line);
-        if (!bytes) return false;
-        image.append(*bytes);
-        image.append("\r\n", 2);
-    }
+    // One encoder for the whole file: opening a converter costs more than encoding a line.
+    QString text = lines.join(QLatin1String("\r\n"));
+    if (!lines.isEmpty()) text.append(QLatin1String("\r\n"));
+    const auto image = platform::encodeCp932(text);
+    if (!image) return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(image) != image.size()) {
+    if (file.write(*image) != image->size()) {
         file.cancelWriting();
         return false;
     }
@@ -88,14 +86,27 @@ QString historyLine(const HistoryRecord &record) {
     return record.QuestionId + record.Result + record.RangeSymbol + record.ExclusionFlag + record.GenreCode;
 }
 
-HistoryRecord historyRecordFromLine(const QString &line) {
+HistoryRecord historyRecordFromLine(QStringView line) {
+    SharedValues values;
+    return historyRecordFromLine(line, values);
+}
+
+HistoryRecord historyRecordFromLine(QStringView line, SharedValues &values) {
     HistoryRecord record;
-    record.QuestionId = line.left(7);
-    record.Result = line.mid(7, 1);
-    record.RangeSymbol = line.mid(8, 1);
-    record.ExclusionFlag = line.mid(9, 1);
-    record.GenreCode = line.mid(10);
+    record.QuestionId = line.left(7).toString();
+    record.Result = values.get(line.mid(7, 1));
+    record.RangeSymbol = values.get(line.mid(8, 1));
+    record.ExclusionFlag = values.get(line.mid(9, 1));
+    record.GenreCode = values.get(line.mid(10));
     return record;
+}
+
+QString SharedValues::get(QStringView value) {
+    for (const QString &known : known_)
+        if (known == value) return known;
+    QString fresh = value.toString();
+    if (known_.size() < kMaxValues) known_.push_back(fresh);
+    return fresh;
 }
 
 void ReadHistory(AppState &state) {
@@ -105,8 +116,9 @@ void ReadHistory(AppState &state) {
     if (!QFile::exists(path)) return;
 
     std::vector<HistoryRecord> records;
-    const bool ok = readLines(path, [&](QString line) {
-        records.push_back(historyRecordFromLine(line));
+    SharedValues values;
+    const bool ok = readLines(path, [&](QStringView line) {
+        records.push_back(historyRecordFromLine(line, values));
         return true;
     });
     if (!ok) {

@@ -16,9 +16,9 @@ namespace core {
 bool LoadAll(AppState &state, QSizeF screenSizeTwips);
 
 // The two halves of LoadAll: the shared window position from the screen, and everything read from files
-// (which needs no screen, so start-up can run it while the window system connects).
+// (which needs no screen). With a bankCacheFolder the bank is read through the decoded-bank cache there.
 void placeMainWindows(AppState &state, QSizeF screenSizeTwips);
-bool LoadFiles(AppState &state);
+bool LoadFiles(AppState &state, const QString &bankCacheFolder = {});
 
 // The text of the bank error; the message box takes TitleText as its title.
 inline const QString kBankUnreadableMessage = QStringLiteral("問題集ファイルが読み込めません！");
