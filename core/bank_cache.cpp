@@ -83,20 +83,20 @@ T readAt(const char *at) {
     return value;
 }
 
-// Fills state from the cache when it is whole and belongs to key; leaves state alone otherwise.
+// Fills state from the cache when it is whole and belongs to key; leaves state alone otherwise. The cache
+// stays mapped and the strings point into it: nothing is copied, and only what is mapped counts.
 bool readCache(AppState &state, const QString &cachePath, const BankKey &key) {
     if (!QFileInfo(cachePath).isFile()) return false;
-    QFile file(cachePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
-    const qint64 size = file.size();
+    auto file = std::make_shared<QFile>(cachePath);
+    if (!file->open(QIODevice::ReadOnly)) return false;
+    const qint64 size = file->size();
     // Every character of the bank takes at least two bytes there ("7 ") and two here; every record at
     // least 52 bytes there and 13 lengths here. A larger file is not a cache of this bank.
     const qint64 limit = static_cast<qint64>(sizeof(Header)) + 2 * key.path.size() + 4 * static_cast<qint64>(key.size)
                          + 4 * kHeaderLines + kChecksumSize;
     if (size < static_cast<qint64>(sizeof(Header)) + kChecksumSize || size > limit) return false;
-    const QByteArray image = file.read(size);
-    if (image.size() != size) return false;
-    const char *const data = image.constData();
+    const auto *const data = reinterpret_cast<const char *>(file->map(0, size));
+    if (!data) return false;
     if (hashBytes(QByteArrayView(data, size - kChecksumSize)) != readAt<quint64>(data + size - kChecksumSize))
         return false;
 
@@ -117,6 +117,7 @@ bool readCache(AppState &state, const QString &cachePath, const BankKey &key) {
     if (QStringView(reinterpret_cast<const char16_t *>(at), key.path.size()) != key.path) return false;
     at += 2 * header.pathLength;
     const char *lengths = at;
+    // Two-byte aligned: the header, the path and the lengths all have even sizes.
     const auto *const text = reinterpret_cast<const QChar *>(at + 4 * strings);
 
     quint64 used = 0;
@@ -128,7 +129,7 @@ bool readCache(AppState &state, const QString &cachePath, const BankKey &key) {
             whole = false;
             return QString();
         }
-        QString value(text + used, static_cast<qsizetype>(length));
+        const QString value = QString::fromRawData(text + used, static_cast<qsizetype>(length));
         used += length;
         return value;
     };
@@ -139,6 +140,7 @@ bool readCache(AppState &state, const QString &cachePath, const BankKey &key) {
         for (QString *field : recordFields(bank[k])) *field = next();
     if (!whole || used != header.textLength) return false;
 
+    state.TextStorage.push_back(std::move(file));
     state.TitleText = std::move(headerLines[0]);
     state.HeaderLine2 = std::move(headerLines[1]);
     state.HeaderLine3 = std::move(headerLines[2]);

@@ -4,6 +4,7 @@
 #include "platform/cp932.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <optional>
@@ -86,55 +87,67 @@ QString historyLine(const HistoryRecord &record) {
     return record.QuestionId + record.Result + record.RangeSymbol + record.ExclusionFlag + record.GenreCode;
 }
 
-HistoryRecord historyRecordFromLine(QStringView line) {
-    SharedValues values;
-    return historyRecordFromLine(line, values);
-}
+namespace {
 
-HistoryRecord historyRecordFromLine(QStringView line, SharedValues &values) {
+// The fields of one history line; make turns a part of the line into a string. A short line gives
+// shorter or empty fields.
+template <typename Make>
+HistoryRecord recordFromLine(QStringView line, Make make) {
     HistoryRecord record;
-    record.QuestionId = line.left(7).toString();
-    record.Result = values.get(line.mid(7, 1));
-    record.RangeSymbol = values.get(line.mid(8, 1));
-    record.ExclusionFlag = values.get(line.mid(9, 1));
-    record.GenreCode = values.get(line.mid(10));
+    record.QuestionId = make(line.left(7));
+    record.Result = make(line.mid(7, 1));
+    record.RangeSymbol = make(line.mid(8, 1));
+    record.ExclusionFlag = make(line.mid(9, 1));
+    record.GenreCode = make(line.mid(10));
     return record;
 }
 
-QString SharedValues::get(QStringView value) {
-    for (const QString &known : known_)
-        if (known == value) return known;
-    QString fresh = value.toString();
-    if (known_.size() < kMaxValues) known_.push_back(fresh);
-    return fresh;
+} // namespace
+
+HistoryRecord historyRecordFromLine(QStringView line) {
+    return recordFromLine(line, [](QStringView part) { return part.toString(); });
 }
 
 void ReadHistory(AppState &state) {
     state.HistoryCount = 0;
     state.HistoryUnreadable = false;
     const QString path = state.filePath(state.HistoryFileName);
-    if (!QFile::exists(path)) return;
+    if (!QFileInfo::exists(path)) return;
 
-    std::vector<HistoryRecord> records;
-    SharedValues values;
-    const bool ok = readLines(path, [&](QStringView line) {
-        records.push_back(historyRecordFromLine(line, values));
-        return true;
-    });
-    if (!ok) {
+    std::optional<QString> text;
+    QFile file(path);
+    // Only a regular file: opening a named pipe would wait for a writer for ever.
+    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
+        const QByteArray image = file.readAll();
+        if (file.error() == QFileDevice::NoError) text = platform::decodeCp932(image);
+    }
+    if (!text) {
         state.HistoryUnreadable = true;
         return;
     }
+    // The records' fields point into the decoded file, which the state keeps: 9,999 records make no
+    // 50,000 strings of their own.
+    auto storage = std::make_shared<const QString>(std::move(*text));
+    const QStringView lines(*storage);
+    qsizetype count = 0;
+    forEachLine(lines, [&](QStringView) { return ++count > 0; });
+
     // More than the history can hold: keep the newest records, dropping whole blocks of ten so the
     // blocks the graphs read stay aligned.
-    size_t drop = 0;
-    if (records.size() > static_cast<size_t>(kHistoryCapacity)) {
-        const size_t excess = records.size() - static_cast<size_t>(kHistoryCapacity);
+    qsizetype drop = 0;
+    if (count > kHistoryCapacity) {
+        const qsizetype excess = count - kHistoryCapacity;
         drop = (excess + kStandardRunLength - 1) / kStandardRunLength * kStandardRunLength;
     }
+    const auto shared = [](QStringView part) { return QString::fromRawData(part.data(), part.size()); };
+    qsizetype index = 0;
     std::int64_t k = 0;
-    for (size_t i = drop; i < records.size(); ++i) state.QuestionHistory[static_cast<size_t>(++k)] = std::move(records[i]);
+    forEachLine(lines, [&](QStringView line) {
+        if (index++ >= drop) state.QuestionHistory[static_cast<size_t>(++k)] = recordFromLine(line, shared);
+        return true;
+    });
     state.HistoryCount = k;
+    state.TextStorage.push_back(std::move(storage));
 }
 
 QStringList SaveAll(AppState &state) {

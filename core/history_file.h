@@ -5,8 +5,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <vector>
-
 namespace core {
 
 void ReadSettings(AppState &state);
@@ -23,17 +21,5 @@ QString saveFailureMessage(const QStringList &fileNames);
 // The stored line of one history record and back.
 QString historyLine(const HistoryRecord &record);
 HistoryRecord historyRecordFromLine(QStringView line);
-
-// The one-character fields and the genre code take a handful of values across thousands of records: one
-// shared string per value instead of a string per record.
-class SharedValues {
-public:
-    QString get(QStringView value);
-
-private:
-    static constexpr size_t kMaxValues = 32; // a damaged file must not make every look-up long
-    std::vector<QString> known_;
-};
-HistoryRecord historyRecordFromLine(QStringView line, SharedValues &values);
 
 } // namespace core
