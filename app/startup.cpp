@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/close_requests.h"
+#include "app/menu_requests.h"
 #include "core/app_state.h"
 #include "core/mod_kyotu.h"
 #include "menu/frm_menu.h"
@@ -30,7 +31,9 @@ Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
     }
     if (state.HistoryUnreadable)
         platform::messageBoxes().ok(nullptr, platform::kMessageTitle, historyUnreadableMessage(state.HistoryFileName));
-    return {std::make_unique<menu::FrmMenu>(state), 0};
+    auto menuWindow = std::make_unique<menu::FrmMenu>(state);
+    connectMenuRequests(*menuWindow, state);
+    return {std::move(menuWindow), 0};
 }
 
 int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &onMenuShown) {

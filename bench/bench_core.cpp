@@ -27,7 +27,6 @@ void BM_ReadBank(benchmark::State &state) {
     benchfixture::writeFolder(dir.path(), 2000, 0);
     core::AppState app;
     app.WorkingFolder = dir.path();
-    app.BankFileName = QStringLiteral("data");
     for (auto _ : state) {
         if (!core::ReadBank(app)) state.SkipWithError("bank unreadable");
     }

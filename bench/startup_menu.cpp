@@ -3,7 +3,7 @@
 // full history (9,999 records) once; startup_menu <folder> is the timed run in that folder.
 #include "app/startup.h"
 #include "bench/bench_fixture.h"
-#include "exit_on_first_paint.h"
+#include "bench/exit_on_first_paint.h"
 
 #include <QCoreApplication>
 #include <QDir>
