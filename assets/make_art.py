@@ -19,6 +19,16 @@ import struct
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "svg")
 
+
+def banner_count():
+    """How many banners the catalogue lists (the last column of its banner_NN line)."""
+    with open(os.path.join(HERE, "catalogue.txt"), encoding="utf-8") as f:
+        for line in f:
+            fields = line.split()
+            if fields and fields[0] == "banner_NN":
+                return int(fields[3])
+    raise SystemExit("catalogue.txt has no banner_NN line")
+
 GOTHIC = "IPAPGothic"
 MINCHO = "IPAMincho"
 
@@ -885,7 +895,7 @@ def write(name, content):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for e in range(28):
+    for e in range(banner_count()):
         content, size = banner(e)
         write(f"banner_{e:02d}.svg", content)
     write("verdict_board.svg", verdict("board"))
