@@ -1,12 +1,15 @@
 // The options: opening, the enabling rule, closing, the range symbol, the two clear commands, and the
 // window itself through the menu.
+#include "app/menu_requests.h"
 #include "core/app_state.h"
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
 #include "core/option_values.h"
+#include "menu/frm_menu.h"
 #include "options/frm_option.h"
 #include "options/option_logic.h"
 #include "platform/message_box.h"
+#include "platform/window_geometry.h"
 #include "test_support.h"
 
 #include <QCheckBox>
@@ -20,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 using core::AppState;
@@ -128,6 +132,8 @@ private slots:
     void typedTextSelectsNoRow();
     void clearCommandsAskFirst_data();
     void clearCommandsAskFirst();
+    void throughTheMenu_data();
+    void throughTheMenu();
 };
 
 void TestOptions::openingReadsTheStoredValues_data() {
@@ -546,6 +552,74 @@ void TestOptions::clearCommandsAskFirst() {
     }
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("rireki.bak"))), yes && button == QLatin1String("cmdClear2"));
     QVERIFY(open.window->isVisible());
+}
+
+void TestOptions::throughTheMenu_data() {
+    QTest::addColumn<bool>("byExamination");
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<QString>("remaining");
+    QTest::addColumn<bool>("startEnabled");
+    QTest::newRow("no genre, by genre, button") << false << "0000000000" << false << "0問" << false;
+    QTest::newRow("no genre, by genre, close box") << false << "0000000000" << true << "0問" << false;
+    QTest::newRow("no genre, by examination, button") << true << "0000000000" << false << "" << false;
+    QTest::newRow("no genre, by examination, close box") << true << "0000000000" << true << "" << false;
+    QTest::newRow("one genre, counted at once") << false << "0100000000" << true << "8問" << true;
+    QTest::newRow("by examination") << true << "0100000000" << false << "" << true;
+}
+
+void TestOptions::throughTheMenu() {
+    QFETCH(bool, byExamination);
+    QFETCH(QString, checked);
+    QFETCH(bool, closeBox);
+    QFETCH(QString, remaining);
+    QFETCH(bool, startEnabled);
+    AppState state = testsupport::stateIn(dir_.path());
+    core::applyDefaultSettings(state);
+    core::setExcludeCorrect(state, true);
+    // Twenty questions, genres 100 and 200 by turns; two of genre 200 answered correctly.
+    testsupport::fillBank(state, 20, [](int i) {
+        return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回"),
+                                     i % 2 ? QStringLiteral("100") : QStringLiteral("200"), QStringLiteral("問"),
+                                     QString(), QStringLiteral("1"));
+    });
+    testsupport::addHistory(state, 2, "1", "1");
+    testsupport::addHistory(state, 4, "1", "1");
+    testsupport::addHistory(state, 6, "0", "1");
+
+    menu::FrmMenu menu(state);
+    app::connectMenuRequests(menu, state);
+    menu.show();
+    menu.move(90, 40);
+    auto *start = menu.findChild<QPushButton *>(QStringLiteral("cmdStart"));
+    QVERIFY(start->isEnabled());
+    menu.findChild<QPushButton *>(QStringLiteral("cmdOption"))->click();
+    const auto windows = testsupport::openWindows<options::FrmOption>();
+    QCOMPARE(windows.size(), 1);
+    options::FrmOption &window = *windows.first();
+    QVERIFY(!menu.isVisible());
+    QCOMPARE(platform::topLeftTwips(window), platform::topLeftTwips(menu));
+
+    // The user moves the window and changes the range.
+    window.move(150, 70);
+    for (int k = 0; k < 10; ++k) window.chkGenre[static_cast<size_t>(k)]->setChecked(checked.at(k) == QLatin1Char('1'));
+    if (byExamination) {
+        window.optGenre[1]->click();
+        window.findChild<QComboBox *>(QStringLiteral("cmdNenji"))->setCurrentIndex(2);
+    }
+    const QPoint place = platform::topLeftTwips(window);
+    if (closeBox) window.windowHandle()->close();
+    else window.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+    testsupport::flushDeletes();
+
+    QVERIFY(testsupport::openWindows<options::FrmOption>().isEmpty());
+    QVERIFY(menu.isVisible());
+    QCOMPARE(platform::topLeftTwips(menu), place);
+    QCOMPARE(QPoint(state.WindowLeft, state.WindowTop), place);
+    QCOMPARE(genreLine(state), checked);
+    QCOMPARE(state.Settings[core::SelectMode], byExamination ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(menu.findChild<QLabel *>(QStringLiteral("lblMondai"))->text(), remaining);
+    QCOMPARE(start->isEnabled(), startEnabled);
 }
 
 QTEST_MAIN(TestOptions)
