@@ -712,7 +712,7 @@ def menu_title():
     t1 = "臨床検査技師国家試験"
     size1 = min(40.0, 400 / METRICS.width(t1, 1.0, bold=True))
     b.append(haloed(261, 92, t1, size1, "#ffffff", "#145c25", 5, anchor="middle"))
-    t2 = "過去問ドリル"
+    t2 = "問題ドリル"
     size2 = min(62.0, 400 / METRICS.width(t2, 1.0, bold=True))
     b.append(text(264, 160, t2, size2, "#0f4a1d", anchor="middle"))
     b.append(haloed(261, 157, t2, size2, "#fff36b", "#8a5a00", 6, anchor="middle"))
@@ -745,7 +745,7 @@ def menu_title():
     b.append(shadow(200, 500, 34))
     b.append(g(dog(eyes="happy", mouth="open", ears="up", tail="wag"), "translate(200 500) scale(1.35)"))
     b.append(sparkle(370, 300, 9) + sparkle(160, 296, 6) + star(500, 290, 7, rot=12) + sparkle(40, 300, 5))
-    return svg(W, W, "\n".join(b), "臨床検査技師国家試験 過去問ドリル velk")
+    return svg(W, W, "\n".join(b), "臨床検査技師国家試験 問題ドリル velk")
 
 
 def menu_small(heading="のこりの問題", sign=None):
