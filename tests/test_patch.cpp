@@ -83,18 +83,28 @@ struct Setting {
     }
 };
 
-// Runs a piece of code as an unprivileged user where the test runs as root (root may write anywhere).
-template <typename Action> auto withoutRootRights(Action action) {
+// Root may write anywhere: a test of a refused write runs as an ordinary user, as long as this lives.
+class WithoutRootRights {
+public:
+    WithoutRootRights() {
 #ifndef Q_OS_WIN
-    const bool root = ::geteuid() == 0;
-    if (root && ::seteuid(65534) != 0) qFatal("cannot leave root rights");
-    auto result = action();
-    if (root && ::seteuid(0) != 0) qFatal("cannot take root rights back");
-    return result;
-#else
-    return action();
+        dropped_ = ::geteuid() == 0 && ::seteuid(65534) == 0;
+        possible_ = ::geteuid() != 0;
 #endif
-}
+    }
+    ~WithoutRootRights() {
+#ifndef Q_OS_WIN
+        if (dropped_ && ::seteuid(0) != 0) qFatal("cannot take root rights back");
+#endif
+    }
+    bool possible() const {
+        return possible_;
+    }
+
+private:
+    bool dropped_ = false;
+    bool possible_ = true;
+};
 
 } // namespace
 
@@ -187,7 +197,12 @@ private slots:
         QVERIFY(QFile::setPermissions(s.install, enterable & ~QFile::WriteOwner));
         const auto before = contents(s.install);
 
-        const patch::Outcome outcome = withoutRootRights([&] { return patch::applyPatch(s.bundle, s.install); });
+        patch::Outcome outcome;
+        {
+            WithoutRootRights ordinaryUser;
+            if (!ordinaryUser.possible()) QSKIP("runs as root and cannot take an ordinary user's rights");
+            outcome = patch::applyPatch(s.bundle, s.install);
+        }
         QVERIFY(!outcome.updated);
         QVERIFY2(outcome.message.contains(QDir::toNativeSeparators(QDir::cleanPath(s.at(patch::kProgramFile)))),
                  qPrintable(outcome.message));
