@@ -122,12 +122,12 @@ bool FrmOption::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void FrmOption::cmdClear1_Click() {
-    if (!platform::messageBoxes().yesNo(this, platform::kMessageTitle, kClearExclusionsQuestion)) return;
+    if (!platform::messageBoxes().yesNo(this, core::kMessageTitle, kClearExclusionsQuestion)) return;
     reportClear(clearExclusions(state_));
 }
 
 void FrmOption::cmdClear2_Click() {
-    if (!platform::messageBoxes().yesNo(this, platform::kMessageTitle, kClearHistoryQuestion)) return;
+    if (!platform::messageBoxes().yesNo(this, core::kMessageTitle, kClearHistoryQuestion)) return;
     reportClear(clearHistory(state_));
 }
 
@@ -135,12 +135,12 @@ void FrmOption::reportClear(const ClearOutcome &outcome) {
     if (outcome.saveFailures.isEmpty()) return;
     QString text = core::saveFailureMessage(outcome.saveFailures);
     if (!outcome.cleared) text += QStringLiteral("\n解答履歴はクリアしていません。");
-    platform::messageBoxes().ok(this, platform::kMessageTitle, text);
+    platform::messageBoxes().ok(this, core::kMessageTitle, text);
 }
 
 void FrmOption::cmdHelp_Click() {
     if (!core::OpenHelp(platform::browserLauncher()))
-        platform::messageBoxes().ok(this, platform::kMessageTitle, core::helpUnavailableMessage());
+        platform::messageBoxes().ok(this, core::kMessageTitle, core::helpUnavailableMessage());
 }
 
 void FrmOption::closeEvent(QCloseEvent *event) {
