@@ -9,8 +9,9 @@
 #include "options/frm_option.h"
 #include "options/option_logic.h"
 #include "platform/message_box.h"
+#include "platform/scripted_message_boxes.h"
 #include "platform/window_geometry.h"
-#include "test_support.h"
+#include "tests/test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
