@@ -12,7 +12,8 @@ void connectMenuRequests(menu::FrmMenu &menuWindow, core::AppState &state) {
     menu::FrmMenu *menu = &menuWindow;
     QObject::connect(menu, &menu::FrmMenu::startRequested, menu, [&state, menu] { drill::openQuestionWindow(state, menu); });
     QObject::connect(menu, &menu::FrmMenu::startNumberRequested, menu, [&state, menu] { drill::openStartNumberDialog(state, *menu); });
-    QObject::connect(menu, &menu::FrmMenu::optionsRequested, menu, [&state, menu] { options::openOptionsWindow(state, *menu); });
+    QObject::connect(menu, &menu::FrmMenu::optionsRequested, menu,
+                     [&state, menu] { options::openOptionsWindow(state, *menu); });
 }
 
 } // namespace app

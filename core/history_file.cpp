@@ -88,7 +88,8 @@ bool keepHistoryCopy(const AppState &state) {
         constexpr int kMaxNumberedCopies = 999;
         int n = 1;
         while (n <= kMaxNumberedCopies && QFileInfo::exists(aside + QLatin1Char('.') + QString::number(n))) ++n;
-        if (n > kMaxNumberedCopies || !QFile::rename(aside, aside + QLatin1Char('.') + QString::number(n))) return false;
+        if (n > kMaxNumberedCopies || !QFile::rename(aside, aside + QLatin1Char('.') + QString::number(n)))
+            return false;
     }
     return saveLines(aside, historyLines(state));
 }

@@ -63,7 +63,9 @@ FrmOption::FrmOption(core::AppState &state, QWidget *menu)
     Form_Load();
 }
 
-FrmOption::~FrmOption() { delete ui; }
+FrmOption::~FrmOption() {
+    delete ui;
+}
 
 void FrmOption::Form_Load() {
     setWindowTitle(QStringLiteral("オプション"));
@@ -91,7 +93,8 @@ OptionForm FrmOption::form() const {
 }
 
 void FrmOption::optGenre_Click(int index) {
-    const Enabling enabling = enablingFor(index == 0 ? core::SelectionMode::ByGenre : core::SelectionMode::ByExamination);
+    const Enabling enabling =
+        enablingFor(index == 0 ? core::SelectionMode::ByGenre : core::SelectionMode::ByExamination);
     for (QCheckBox *box : chkGenre) box->setEnabled(enabling.genres);
     for (QRadioButton *button : optSeikai) button->setEnabled(enabling.exclusion);
     ui->cmdNenji->setEnabled(enabling.examination);
@@ -116,7 +119,8 @@ void FrmOption::selectNoRowKeepingText() {
 bool FrmOption::eventFilter(QObject *watched, QEvent *event) {
     if (watched == ui->cmdNenji->lineEdit() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) typed_ = false;
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+            typed_ = false;
     }
     return QWidget::eventFilter(watched, event);
 }

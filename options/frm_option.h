@@ -7,8 +7,12 @@
 
 #include <array>
 
-namespace core { struct AppState; }
-namespace Ui { class FrmOption; }
+namespace core {
+struct AppState;
+}
+namespace Ui {
+class FrmOption;
+}
 class QCheckBox;
 class QRadioButton;
 

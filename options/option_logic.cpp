@@ -60,7 +60,8 @@ ClearOutcome clearHistory(core::AppState &state) {
         outcome.saveFailures.append(core::historyCopyFileName(state));
         return outcome;
     }
-    for (std::int64_t h = 1; h <= state.HistoryCount; ++h) state.QuestionHistory[static_cast<size_t>(h)] = core::HistoryRecord{};
+    for (std::int64_t h = 1; h <= state.HistoryCount; ++h)
+        state.QuestionHistory[static_cast<size_t>(h)] = core::HistoryRecord{};
     state.HistoryCount = 0;
     outcome.cleared = true;
     outcome.saveFailures = core::SaveAll(state);

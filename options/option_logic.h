@@ -12,10 +12,10 @@ namespace options {
 // What the controls hold while the window is open.
 struct OptionForm {
     core::SelectionMode mode = core::SelectionMode::ByGenre; // optGenre
-    int examRow = core::kNoExamRow;                           // cmdNenji
-    bool excludeCorrect = false;                              // optSeikai
-    bool noFigures = false;                                   // optPic, never shown
-    core::GenreFlags genres{};                                // chkGenre element g - 1 is genre g
+    int examRow = core::kNoExamRow;                          // cmdNenji
+    bool excludeCorrect = false;                             // optSeikai
+    bool noFigures = false;                                  // optPic, never shown
+    core::GenreFlags genres{};                               // chkGenre element g - 1 is genre g
 };
 
 // Opening: the stored values, each read in range.

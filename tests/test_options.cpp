@@ -66,9 +66,10 @@ AppState stateWithHistory(const QString &folder, int count) {
                   QStringLiteral("1")};
     }
     state.HistoryCount = count;
-    if (count > 0) state.QuestionHistory[static_cast<size_t>(count)] = {QString(7, QLatin1Char(' ')), QStringLiteral(" "),
-                                                                        QStringLiteral(" "), QStringLiteral("*"),
-                                                                        QStringLiteral(" ")};
+    if (count > 0)
+        state.QuestionHistory[static_cast<size_t>(count)] = {QString(7, QLatin1Char(' ')), QStringLiteral(" "),
+                                                             QStringLiteral(" "), QStringLiteral("*"),
+                                                             QStringLiteral(" ")};
     state.QuestionHistory[static_cast<size_t>(count + 1)] = {QStringLiteral("beyond!"), QStringLiteral("1"),
                                                              QStringLiteral("100"), QStringLiteral("A"),
                                                              QStringLiteral("1")};
@@ -176,7 +177,8 @@ void TestOptions::openingReadsTheStoredValues() {
 
     // Closing writes valid values whatever was stored.
     options::storeOptionForm(state, form);
-    for (int s = 1; s <= 4; ++s) QVERIFY(QStringList({"-1", "0", "1", "2", "3", "4", "5", "6", "7"}).contains(state.Settings[s]));
+    for (int s = 1; s <= 4; ++s)
+        QVERIFY(QStringList({"-1", "0", "1", "2", "3", "4", "5", "6", "7"}).contains(state.Settings[s]));
     QVERIFY(core::isRangeSymbol(state.Settings[core::RangeSymbol]));
     QCOMPARE(genreLine(state), checked);
 }
@@ -195,18 +197,36 @@ void TestOptions::closingSteps_data() {
     QTest::addColumn<QString>("checked");
     QTest::addColumn<QString>("storedSymbol");
     QTest::addColumn<QString>("settings"); // the five slots afterwards
-    QTest::newRow("no genre keeps the symbol") << false << 2 << true << "0000000000" << "+" << "0,2,1,0,+";
-    QTest::newRow("no genre, a damaged symbol") << false << 0 << false << "0000000000" << "AB" << "0,0,0,0,*";
-    QTest::newRow("臨床化学 alone") << false << 0 << false << "0010000000" << "*" << "0,0,0,0,C";
-    QTest::newRow("臨床生理学 alone") << false << 0 << false << "1000000000" << "*" << "0,0,0,0,A";
-    QTest::newRow("臨床免疫学 alone") << false << 0 << false << "0000000001" << "*" << "0,0,0,0,J";
-    QTest::newRow("two genres") << false << 0 << true << "0100000001" << "*" << "0,0,1,0,+";
-    QTest::newRow("nine genres") << false << 0 << false << "1111011111" << "*" << "0,0,0,0,+";
-    QTest::newRow("all ten") << false << -1 << false << "1111111111" << "C" << "0,-1,0,0,*";
+    QTest::newRow("no genre keeps the symbol") << false << 2 << true << "0000000000"
+                                               << "+"
+                                               << "0,2,1,0,+";
+    QTest::newRow("no genre, a damaged symbol") << false << 0 << false << "0000000000"
+                                                << "AB"
+                                                << "0,0,0,0,*";
+    QTest::newRow("臨床化学 alone") << false << 0 << false << "0010000000"
+                                    << "*"
+                                    << "0,0,0,0,C";
+    QTest::newRow("臨床生理学 alone") << false << 0 << false << "1000000000"
+                                      << "*"
+                                      << "0,0,0,0,A";
+    QTest::newRow("臨床免疫学 alone") << false << 0 << false << "0000000001"
+                                      << "*"
+                                      << "0,0,0,0,J";
+    QTest::newRow("two genres") << false << 0 << true << "0100000001"
+                                << "*"
+                                << "0,0,1,0,+";
+    QTest::newRow("nine genres") << false << 0 << false << "1111011111"
+                                 << "*"
+                                 << "0,0,0,0,+";
+    QTest::newRow("all ten") << false << -1 << false << "1111111111"
+                             << "C"
+                             << "0,-1,0,0,*";
     for (int row = 0; row < 8; ++row)
-        QTest::addRow("examination %d", 42 + row)
-            << true << row << true << "0010000000" << "*" << QStringLiteral("1,%1,1,0,%2").arg(row).arg(row + 2);
-    QTest::newRow("no examination row") << true << -1 << false << "1111111111" << "*" << "1,-1,0,0,1";
+        QTest::addRow("examination %d", 42 + row) << true << row << true << "0010000000"
+                                                  << "*" << QStringLiteral("1,%1,1,0,%2").arg(row).arg(row + 2);
+    QTest::newRow("no examination row") << true << -1 << false << "1111111111"
+                                        << "*"
+                                        << "1,-1,0,0,1";
 }
 
 void TestOptions::closingSteps() {
@@ -285,7 +305,8 @@ void TestOptions::clearHistory() {
     QVERIFY(outcome.cleared);
     QVERIFY(outcome.saveFailures.isEmpty());
     QCOMPARE(state.HistoryCount, 0);
-    for (int k = 1; k <= count; ++k) QCOMPARE(core::historyLine(state.QuestionHistory[static_cast<size_t>(k)]), QString());
+    for (int k = 1; k <= count; ++k)
+        QCOMPARE(core::historyLine(state.QuestionHistory[static_cast<size_t>(k)]), QString());
     QCOMPARE(core::historyLine(state.QuestionHistory[static_cast<size_t>(count + 1)]), QStringLiteral("beyond!1A1100"));
     const QString rireki = dir.filePath(QStringLiteral("rireki"));
     const QString copy = dir.filePath(QStringLiteral("rireki.bak"));
@@ -305,8 +326,8 @@ void TestOptions::clearHistoryKeepsOneGeneration() {
     QTemporaryDir dir;
     AppState state = stateWithHistory(dir.path(), 10);
     QVERIFY(options::clearHistory(state).cleared);
-    state.QuestionHistory[1] = {QStringLiteral("4900001"), QStringLiteral("0"), QStringLiteral("860"), QStringLiteral("J"),
-                                QStringLiteral("1")};
+    state.QuestionHistory[1] = {QStringLiteral("4900001"), QStringLiteral("0"), QStringLiteral("860"),
+                                QStringLiteral("J"), QStringLiteral("1")};
     state.HistoryCount = 1;
     QVERIFY(options::clearHistory(state).cleared);
     QCOMPARE(testsupport::readAll(dir.filePath(QStringLiteral("rireki.bak"))), QByteArray("49000010J1860\r\n"));
@@ -355,10 +376,7 @@ struct OpenWindow {
         if (window) window->close();
         testsupport::flushDeletes();
     }
-    template <typename T>
-    T *find(const char *name) const {
-        return window->findChild<T *>(QString::fromLatin1(name));
-    }
+    template <typename T> T *find(const char *name) const { return window->findChild<T *>(QString::fromLatin1(name)); }
 };
 
 } // namespace
@@ -371,11 +389,12 @@ void TestOptions::layoutMatchesTheTable_data() {
     QTest::newRow("Label1") << "Label1" << QRect(3600, 240, 4695, 495) << "出題範囲をチェックしてください" << 18;
     QTest::newRow("optGenre_0") << "optGenre_0" << QRect(600, 960, 2655, 375) << "ジャンル別出題" << 14;
     QTest::newRow("Frame1") << "Frame1" << QRect(360, 1080, 10935, 2415) << "" << 0;
-    const QStringList genres{"臨床生理学", "臨床検査総論", "臨床化学", "医用工学概論", "臨床病理学総論",
+    const QStringList genres{"臨床生理学", "臨床検査総論",   "臨床化学",   "医用工学概論", "臨床病理学総論",
                              "公衆衛生学", "病理組織細胞学", "臨床血液学", "臨床微生物学", "臨床免疫学"};
     for (int k = 0; k < 10; ++k)
         QTest::addRow("chkGenre_%d", k) << QStringLiteral("chkGenre_%1").arg(k)
-                                        << QRect(k < 5 ? 600 : 3840, 1440 + 360 * (k % 5), 2175, 255) << genres[k] << 12;
+                                        << QRect(k < 5 ? 600 : 3840, 1440 + 360 * (k % 5), 2175, 255) << genres[k]
+                                        << 12;
     QTest::newRow("Frame3") << "Frame3" << QRect(7200, 1800, 3615, 1335) << "" << 0;
     QTest::newRow("optSeikai_0") << "optSeikai_0" << QRect(7320, 2040, 3255, 375) << "全問題からの出題" << 12;
     QTest::newRow("optSeikai_1") << "optSeikai_1" << QRect(7320, 2520, 3255, 375) << "正解問題を除く" << 12;
@@ -411,7 +430,8 @@ void TestOptions::layoutMatchesTheTable() {
     QCOMPARE(text, caption);
     if (points != 0) QCOMPARE(control->font().pointSize(), points);
     // The figure choice is never offered.
-    QCOMPARE(control->isVisible(), !name.startsWith(QLatin1String("Frame4")) && !name.startsWith(QLatin1String("optPic")));
+    QCOMPARE(control->isVisible(),
+             !name.startsWith(QLatin1String("Frame4")) && !name.startsWith(QLatin1String("optPic")));
 }
 
 void TestOptions::opensWithTheStoredValues_data() {
@@ -609,8 +629,10 @@ void TestOptions::throughTheMenu() {
         window.findChild<QComboBox *>(QStringLiteral("cmdNenji"))->setCurrentIndex(2);
     }
     const QPoint place = platform::topLeftTwips(window);
-    if (closeBox) window.windowHandle()->close();
-    else window.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+    if (closeBox)
+        window.windowHandle()->close();
+    else
+        window.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
     testsupport::flushDeletes();
 
     QVERIFY(testsupport::openWindows<options::FrmOption>().isEmpty());
