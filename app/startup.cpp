@@ -30,7 +30,7 @@ Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
         return {nullptr, 1};
     }
     if (state.HistoryUnreadable)
-        platform::messageBoxes().ok(nullptr, platform::kMessageTitle, historyUnreadableMessage(state.HistoryFileName));
+        platform::messageBoxes().ok(nullptr, core::kMessageTitle, historyUnreadableMessage(state.HistoryFileName));
     auto menuWindow = std::make_unique<menu::FrmMenu>(state);
     connectMenuRequests(*menuWindow, state);
     return {std::move(menuWindow), 0};
@@ -42,8 +42,7 @@ int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &on
     catchCloseRequests();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velk"));
-    platform::installFontSubstitutions();
-    platform::installJapaneseTranslation(application);
+    platform::setUpJapaneseApplication(application);
 
     core::AppState state;
     Started started = startVelk(state, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));

@@ -5,7 +5,7 @@
 #include "core/bank_cache.h"
 #include "core/bank_file.h"
 #include "menu/frm_menu.h"
-#include "platform/message_box.h"
+#include "platform/scripted_message_boxes.h"
 
 #include <QDir>
 #include <QFile>
