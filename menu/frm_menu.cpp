@@ -8,9 +8,9 @@
 #include "core/mod_kyotu.h"
 #include "drill/frm_bango.h"
 #include "drill/frm_mondai.h"
+#include "help/help_window.h"
 #include "menu/frm_version.h"
 #include "menu/menu_refresh.h"
-#include "platform/desktop_browser.h"
 #include "platform/message_box.h"
 #include "platform/window_geometry.h"
 
@@ -91,8 +91,7 @@ void FrmMenu::cmdVer_Click() {
 }
 
 void FrmMenu::cmdHelp_Click() {
-    if (!core::OpenHelp(platform::browserLauncher()))
-        platform::messageBoxes().ok(this, platform::kMessageTitle, core::helpUnavailableMessage());
+    help::openHelp(this);
 }
 
 } // namespace menu

@@ -31,7 +31,7 @@ namespace {
 class RecordingBrowser final : public platform::BrowserLauncher {
 public:
     QList<QUrl> opened;
-    bool open(const QUrl &url) override {
+    bool open(const QUrl &url, std::function<void()>) override {
         opened.append(url);
         return true;
     }

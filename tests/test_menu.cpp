@@ -45,7 +45,7 @@ class RecordingBrowser : public platform::BrowserLauncher {
 public:
     QList<QUrl> opened;
     bool answer = true;
-    bool open(const QUrl &url) override {
+    bool open(const QUrl &url, std::function<void()>) override {
         opened.append(url);
         return answer;
     }
