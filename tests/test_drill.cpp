@@ -308,6 +308,8 @@ private slots:
         QTest::newRow("46th") << "4" << 5LL;
         QTest::newRow("47th, beyond the bank") << "5" << 0LL;
         QTest::newRow("no row selected") << "-1" << 1LL;
+        QTest::newRow("a row beyond the list reads as none") << "8" << 1LL;
+        QTest::newRow("an index beyond any integer reads as none") << "99999999999999999999" << 1LL;
     }
     void byExaminationStart() {
         QFETCH(QString, examIndex);
@@ -382,6 +384,34 @@ private slots:
         // Saved at once, not only when the menu closes.
         QCOMPARE(fileLines(dir_.filePath(QStringLiteral("rireki"))), 10);
         QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("set1"))));
+    }
+
+    // Whatever "set1" holds, the history's one-character range column gets one valid symbol.
+    void historyTakesAValidRangeSymbol_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("onlyGenre"); // 0: all genres selected
+        QTest::addColumn<QString>("written");
+        QTest::newRow("valid") << "+" << 0 << "+";
+        QTest::newRow("empty, all genres") << "" << 0 << "*";
+        QTest::newRow("two characters, one genre") << "AB" << 1 << "A";
+        QTest::newRow("unknown letter") << "Z" << 0 << "*";
+    }
+    void historyTakesAValidRangeSymbol() {
+        QFETCH(QString, stored);
+        QFETCH(int, onlyGenre);
+        QFETCH(QString, written);
+        AppState state = makeState(dir_.path());
+        state.Settings[core::RangeSymbol] = stored;
+        if (onlyGenre != 0)
+            for (int g = 1; g <= core::kGenreCount; ++g) state.GenreSelection[g] = g == onlyGenre ? "1" : "0";
+        state.RunLength = 1;
+        addNumbered(state, 1, 3);
+        drill::RunState run;
+        drill::openRun(state, run);
+        answer(state, run, true);
+        QCOMPARE(state.HistoryCount, 1LL);
+        QCOMPARE(state.QuestionHistory[1].RangeSymbol, written);
+        QCOMPARE(core::historyLine(state.QuestionHistory[1]).size(), 13);
     }
 
     void earlyEnd_data() {
