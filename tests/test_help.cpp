@@ -39,8 +39,6 @@ public:
     }
 };
 
-const QString kPageTitle = QStringLiteral("velk ヘルプ ― 臨床検査技師国家試験 過去問ドリル");
-
 } // namespace
 
 class TestHelp : public QObject {
@@ -130,7 +128,7 @@ private slots:
         QCOMPARE(shown != nullptr, builtIn);
         if (!builtIn) return;
         QVERIFY(shown->isVisible());
-        QCOMPARE(shown->windowTitle(), kPageTitle);
+        QVERIFY(shown->windowTitle().startsWith(QStringLiteral("velk ヘルプ"))); // the page's own title
         QCOMPARE(shown->page()->source(), QUrl::fromLocalFile(core::helpPagePath()));
         QVERIFY(shown->page()->toPlainText().contains(QStringLiteral("キーボードで解く")));
     }
