@@ -1,5 +1,6 @@
 // The question drill: drawing a question, and opening the question window on a question with a figure.
 #include "bench/bench_fixture.h"
+#include "app/menu_requests.h"
 #include "core/app_state.h"
 #include "drill/frm_mondai.h"
 #include "drill/question_selection.h"
@@ -83,6 +84,7 @@ void BM_OpenQuestionWindowWithFigure(benchmark::State &state) {
     platform::ScriptedMessageBoxes boxes;
     platform::setMessageBoxes(&boxes);
     menu::FrmMenu menu(app);
+    app::connectMenuRequests(menu, app);
     menu.show();
     QCoreApplication::processEvents();
     FirstPaint firstPaint;

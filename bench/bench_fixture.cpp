@@ -74,9 +74,6 @@ void writeFolder(const QString &folder, int questions, int historyRecords) {
     if (data.open(QIODevice::WriteOnly)) data.write(storedBank(questions));
     core::AppState state;
     state.WorkingFolder = folder;
-    state.HistoryFileName = QStringLiteral("rireki");
-    state.SettingsFileName = QStringLiteral("set1");
-    state.GenreFileName = QStringLiteral("set2");
     fillState(state, questions, historyRecords);
     core::SaveAll(state);
 }

@@ -49,10 +49,6 @@ struct Folder {
     core::AppState state;
     Folder() {
         state.WorkingFolder = dir.path();
-        state.BankFileName = QStringLiteral("data");
-        state.HistoryFileName = QStringLiteral("rireki");
-        state.SettingsFileName = QStringLiteral("set1");
-        state.GenreFileName = QStringLiteral("set2");
     }
     QString path(const QString &name) const { return dir.filePath(name); }
     bool load() { return core::LoadAll(state, QSizeF(1024 * 15, 768 * 15)); }
@@ -591,7 +587,6 @@ void TestCore::optionWritesStayInRange() {
 void TestCore::windowPosition() {
     core::AppState state;
     state.WorkingFolder = QStringLiteral("/nonexistent-velk-folder");
-    state.BankFileName = QStringLiteral("data");
     core::LoadAll(state, QSizeF(1024 * 15, 768 * 15));
     QCOMPARE(state.WindowTop, 1410);
     QCOMPARE(state.WindowLeft, 1882);

@@ -3,12 +3,11 @@
 #include "core/app_state.h"
 #include "core/mod_kyotu.h"
 #include "drill/frm_mondai.h"
-#include "drill_test_support.h"
 #include "help/help_window.h"
 #include "menu/frm_menu.h"
-#include "platform/browser.h"
 #include "platform/desktop_browser.h"
 #include "platform/message_box.h"
+#include "test_support.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,22 +21,12 @@
 #include <QtTest>
 
 using core::AppState;
-using drilltest::flushDeletes;
+using testsupport::flushDeletes;
 
 namespace {
 
-// A browser that opens, cannot be started, or is started and gives up later (when the test says so).
-class FailingBrowser final : public platform::BrowserLauncher {
-public:
-    enum Mode { Opens, CannotStart, GivesUpLater } mode = Opens;
-    QList<QUrl> opened;
-    std::function<void()> giveUp;
-    bool open(const QUrl &url, std::function<void()> failed) override {
-        opened.append(url);
-        if (mode == GivesUpLater) giveUp = std::move(failed);
-        return mode != CannotStart;
-    }
-};
+// What the browser asked does in each row.
+enum Browser { Opens, CannotStart, GivesUpLater };
 
 } // namespace
 
@@ -47,7 +36,7 @@ class TestHelp : public QObject {
 private:
     QTemporaryDir dir_;
     platform::ScriptedMessageBoxes boxes_;
-    FailingBrowser browser_;
+    testsupport::RecordingBrowser browser_;
 
     // The question window or the menu, shown; its ヘルプ button.
     QPushButton *helpButtonOf(const QString &window, AppState &state, std::unique_ptr<QWidget> &owner) {
@@ -70,6 +59,7 @@ private slots:
     void init() {
         boxes_.shown.clear();
         browser_.opened.clear();
+        browser_.answer = true;
         browser_.giveUp = nullptr;
         platform::setMessageBoxes(&boxes_);
         platform::setBrowserLauncher(&browser_);
@@ -84,28 +74,28 @@ private slots:
 
     void fallsBackToTheBuiltInWindow_data() {
         QTest::addColumn<QString>("window");
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("browser");
         QTest::addColumn<bool>("closeFirst"); // the window is gone when the browser gives up
         QTest::addColumn<bool>("builtIn");
-        QTest::newRow("menu, browser opens") << "menu" << int(FailingBrowser::Opens) << false << false;
-        QTest::newRow("menu, no browser") << "menu" << int(FailingBrowser::CannotStart) << false << true;
-        QTest::newRow("menu, browser gives up") << "menu" << int(FailingBrowser::GivesUpLater) << false << true;
-        QTest::newRow("question, browser opens") << "question" << int(FailingBrowser::Opens) << false << false;
-        QTest::newRow("question, no browser") << "question" << int(FailingBrowser::CannotStart) << false << true;
-        QTest::newRow("question, browser gives up") << "question" << int(FailingBrowser::GivesUpLater) << false << true;
+        QTest::newRow("menu, browser opens") << "menu" << int(Opens) << false << false;
+        QTest::newRow("menu, no browser") << "menu" << int(CannotStart) << false << true;
+        QTest::newRow("menu, browser gives up") << "menu" << int(GivesUpLater) << false << true;
+        QTest::newRow("question, browser opens") << "question" << int(Opens) << false << false;
+        QTest::newRow("question, no browser") << "question" << int(CannotStart) << false << true;
+        QTest::newRow("question, browser gives up") << "question" << int(GivesUpLater) << false << true;
         QTest::newRow("question closed before the browser gives up")
-            << "question" << int(FailingBrowser::GivesUpLater) << true << true;
+            << "question" << int(GivesUpLater) << true << true;
     }
     void fallsBackToTheBuiltInWindow() {
         QFETCH(QString, window);
-        QFETCH(int, mode);
+        QFETCH(int, browser);
         QFETCH(bool, closeFirst);
         QFETCH(bool, builtIn);
-        browser_.mode = FailingBrowser::Mode(mode);
-        AppState state = drilltest::stateIn(dir_.path());
+        browser_.answer = browser != CannotStart;
+        AppState state = testsupport::stateIn(dir_.path());
         core::applyDefaultSettings(state);
-        drilltest::fillBank(state, 2, [](int i) {
-            return drilltest::question(drilltest::numberedId(i), QStringLiteral("第42回"), QStringLiteral("100"),
+        testsupport::fillBank(state, 2, [](int i) {
+            return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回"), QStringLiteral("100"),
                                        QStringLiteral("問%1").arg(i), QString(), QStringLiteral("1"));
         });
         std::unique_ptr<QWidget> owner;
@@ -114,7 +104,7 @@ private slots:
 
         QTest::mouseClick(help, Qt::LeftButton);
         QCOMPARE(browser_.opened, QList<QUrl>{QUrl::fromLocalFile(core::helpPagePath())});
-        if (browser_.giveUp) {
+        if (browser == GivesUpLater) {
             QVERIFY(!help::openHelpWindow()); // not before the browser has given up
             if (closeFirst) {
                 help->window()->close();
@@ -134,7 +124,7 @@ private slots:
     }
 
     void aSecondPressBringsTheSameWindow() {
-        browser_.mode = FailingBrowser::CannotStart;
+        browser_.answer = false;
         help::openHelp(nullptr);
         QPointer<help::HelpWindow> first = help::openHelpWindow();
         QVERIFY(first);
@@ -149,7 +139,7 @@ private slots:
 
     // A click on an entry of the contents scrolls to its section, as in a browser.
     void linksInsideThePageWork() {
-        browser_.mode = FailingBrowser::CannotStart;
+        browser_.answer = false;
         help::openHelp(nullptr);
         help::HelpWindow *window = help::openHelpWindow();
         QVERIFY(window);
@@ -171,7 +161,7 @@ private slots:
 
     void aMissingPageIsNamed() {
         QVERIFY(QFile::rename(core::helpPagePath(), core::helpPagePath() + QStringLiteral(".away")));
-        browser_.mode = FailingBrowser::CannotStart;
+        browser_.answer = false;
         QWidget from;
         help::openHelp(&from);
         QVERIFY(!help::openHelpWindow());

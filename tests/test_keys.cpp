@@ -1,18 +1,18 @@
 // Drilling from the keyboard, offscreen: the question window's keys in every state, the focus that stays
 // on the button that goes on, and the keys of the banner, the viewer, the start-number dialog and the
 // answer box.
+#include "app/menu_requests.h"
 #include "core/app_state.h"
 #include "core/mod_kyotu.h"
 #include "drill/frm_bango.h"
 #include "drill/frm_hantei.h"
 #include "drill/frm_mondai.h"
 #include "drill/frm_picture.h"
-#include "drill_test_support.h"
 #include "menu/frm_menu.h"
-#include "platform/browser.h"
 #include "platform/desktop_browser.h"
 #include "platform/message_box.h"
 #include "platform/random_source.h"
+#include "test_support.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,52 +27,21 @@
 #include <functional>
 
 using core::AppState;
-using drilltest::flushDeletes;
-using drilltest::openWindows;
+using testsupport::flushDeletes;
+using testsupport::openWindows;
 
 namespace {
 
-class RecordingBrowser final : public platform::BrowserLauncher {
-public:
-    QList<QUrl> opened;
-    bool open(const QUrl &url, std::function<void()>) override {
-        opened.append(url);
-        return true;
-    }
-};
-
-// Runs `act` on every window of type Window as soon as it is shown, once its modal loop (if any) runs.
-template <typename Window>
-class OnShow final : public QObject {
-public:
-    explicit OnShow(std::function<void(Window *)> act) : act_(std::move(act)) { qApp->installEventFilter(this); }
-    ~OnShow() override { qApp->removeEventFilter(this); }
-    int seen = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Show)
-            if (auto *window = qobject_cast<Window *>(watched); window && window->isWindow()) {
-                ++seen;
-                QMetaObject::invokeMethod(window, [this, window] { act_(window); }, Qt::QueuedConnection);
-            }
-        return false;
-    }
-
-private:
-    std::function<void(Window *)> act_;
-};
-
 // Five questions, each with choice (i % 5) + 1 correct.
 AppState makeState(const QString &folder) {
-    AppState state = drilltest::stateIn(folder);
+    AppState state = testsupport::stateIn(folder);
     state.TitleText = QStringLiteral("臨床検査技師国家試験問題集");
     state.Settings = {QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                       QStringLiteral("*")};
     state.WindowTop = 1500;
     state.WindowLeft = 1800;
-    drilltest::fillBank(state, 5, [](int i) {
-        return drilltest::question(drilltest::numberedId(i), QStringLiteral("第42回（1996年）午前"), QStringLiteral("100"),
+    testsupport::fillBank(state, 5, [](int i) {
+        return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回（1996年）午前"), QStringLiteral("100"),
                                    QStringLiteral("問%1の本文。").arg(i), QStringLiteral("問%1の解説。").arg(i),
                                    QString::number(i % 5 + 1));
     });
@@ -126,9 +95,9 @@ class TestKeys : public QObject {
 
 private:
     QTemporaryDir dir_;
-    drilltest::ScriptedRandom random_;
+    testsupport::ScriptedRandom random_;
     platform::ScriptedMessageBoxes boxes_;
-    RecordingBrowser browser_;
+    testsupport::RecordingBrowser browser_;
 
     // The question window in the named state; the run is in bank order from question 1 unless it is over.
     drill::FrmMondai *windowIn(AppState &state, const QString &setup) {
@@ -146,7 +115,7 @@ private:
         if (setup == QLatin1String("answering, focus on the question text")) window->textField("txtMONDAI")->setFocus();
         if (setup == QLatin1String("judged") || setup == QLatin1String("review") || setup == QLatin1String("run over")) {
             // By mouse, as the trap was found: the click leaves the focus where Qt puts it.
-            OnShow<drill::FrmHantei> closeBanner([](drill::FrmHantei *banner) { banner->accept(); });
+            testsupport::AnswerDialogs<drill::FrmHantei> closeBanner([](drill::FrmHantei &banner) { banner.accept(); });
             QTest::mouseClick(window->cmdSelect[1], Qt::LeftButton);
             QTest::mouseClick(window->button("cmdHantei"), Qt::LeftButton);
         }
@@ -266,20 +235,23 @@ private slots:
     // Enter closes the banner and Enter goes back.
     void aWholeRunByKeys() {
         AppState state = makeState(dir_.path());
-        drilltest::fillBank(state, 12, [](int i) {
-            return drilltest::question(drilltest::numberedId(i), QStringLiteral("第42回（1996年）午前"), QStringLiteral("100"),
+        testsupport::fillBank(state, 12, [](int i) {
+            return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回（1996年）午前"), QStringLiteral("100"),
                                        QStringLiteral("問%1").arg(i), QStringLiteral("解説%1").arg(i), QString::number(i % 5 + 1));
         });
         menu::FrmMenu menu(state);
+        app::connectMenuRequests(menu, state);
         menu.show();
-        QTest::mouseClick(menu.findChild<QPushButton *>(QStringLiteral("cmdStart")), Qt::LeftButton);
+        QTest::mouseClick(menu.cmdStart(), Qt::LeftButton);
         QPointer<drill::FrmMondai> window = openWindows<drill::FrmMondai>().value(0);
         QVERIFY(window);
         int bannerKeys = 0;
-        OnShow<drill::FrmHantei> banner([&](drill::FrmHantei *shown) {
-            QTest::keyClick(shown, Qt::Key_Return);
-            ++bannerKeys;
-        });
+        testsupport::AnswerDialogs<drill::FrmHantei> banner(
+            [&](drill::FrmHantei &shown) {
+                QTest::keyClick(&shown, Qt::Key_Return);
+                ++bannerKeys;
+            },
+            testsupport::AnswerDialogs<drill::FrmHantei>::EveryOne);
 
         int presses = 0;
         for (int q = 1; q <= 10; ++q) {
@@ -297,7 +269,6 @@ private slots:
         flushDeletes();
         QVERIFY(!window);
         QVERIFY(menu.isVisible());
-        QCOMPARE(banner.seen, 1);
         QCOMPARE(bannerKeys, 1);
         QCOMPARE(state.RunCorrectCount, 10LL);
         QCOMPARE(state.HistoryCount, 10LL);
@@ -342,7 +313,7 @@ private slots:
         state.PictureFolder = QStringLiteral("C") + core::kPictureFolderTail;
         state.PictureFileName = QStringLiteral("fig.png");
         state.PictureCaption = QStringLiteral("図");
-        QVERIFY(drilltest::writePicture(drilltest::programFolder(dir_, QStringLiteral("c")) + QStringLiteral("/zuhan/fig.png"),
+        QVERIFY(testsupport::writePicture(testsupport::programFolder(dir_, QStringLiteral("c")) + QStringLiteral("/zuhan/fig.png"),
                                         QSize(120, 80), Qt::darkCyan));
         drill::showFigureViewer(state);
         QPointer<drill::FrmPicture> viewer = drill::openFigureViewer();
@@ -393,13 +364,12 @@ private slots:
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
         QString shownText;
-        OnShow<QMessageBox> esc([&](QMessageBox *box) {
-            shownText = box->text();
-            QTest::keyClick(box, Qt::Key_Escape);
+        testsupport::AnswerDialogs<QMessageBox> esc([&](QMessageBox &box) {
+            shownText = box.text();
+            QTest::keyClick(&box, Qt::Key_Escape);
         });
         window->button("cmdHantei")->setFocus();
         QTest::keyClick(window->button("cmdHantei"), Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(esc.seen, 1);
         QCOMPARE(shownText, QStringLiteral("2"));
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(window->isVisible());
