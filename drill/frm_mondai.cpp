@@ -157,9 +157,12 @@ void FrmMondai::setAnswerState(AnswerState state) {
 
 QPushButton *FrmMondai::goOnButton() const {
     switch (answerState_) {
-    case AnswerState::Answering: return ui->cmdHantei;
-    case AnswerState::Judged: return ui->cmdNext;
-    case AnswerState::RunOver: return ui->cmdBack;
+    case AnswerState::Answering:
+        return ui->cmdHantei;
+    case AnswerState::Judged:
+        return ui->cmdNext;
+    case AnswerState::RunOver:
+        return ui->cmdBack;
     }
     return ui->cmdHantei;
 }

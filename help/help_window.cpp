@@ -58,7 +58,9 @@ HelpWindow *showHelpWindow(QWidget *from) {
     return window;
 }
 
-HelpWindow *openHelpWindow() { return theWindow.data(); }
+HelpWindow *openHelpWindow() {
+    return theWindow.data();
+}
 
 void openHelp(QWidget *from) {
     auto fallBack = [owner = QPointer<QWidget>(from)] { showHelpWindow(owner.data()); };

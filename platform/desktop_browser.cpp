@@ -45,6 +45,8 @@ BrowserLauncher &browserLauncher() {
     return installed ? *installed : desktop;
 }
 
-void setBrowserLauncher(BrowserLauncher *launcher) { installed = launcher; }
+void setBrowserLauncher(BrowserLauncher *launcher) {
+    installed = launcher;
+}
 
 } // namespace platform

@@ -88,6 +88,8 @@ private:
 
 } // namespace
 
-void showFocusFrame(QWidget &window) { new FocusFrame(window); }
+void showFocusFrame(QWidget &window) {
+    new FocusFrame(window);
+}
 
 } // namespace platform

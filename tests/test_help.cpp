@@ -83,8 +83,7 @@ private slots:
         QTest::newRow("question, browser opens") << "question" << int(Opens) << false << false;
         QTest::newRow("question, no browser") << "question" << int(CannotStart) << false << true;
         QTest::newRow("question, browser gives up") << "question" << int(GivesUpLater) << false << true;
-        QTest::newRow("question closed before the browser gives up")
-            << "question" << int(GivesUpLater) << true << true;
+        QTest::newRow("question closed before the browser gives up") << "question" << int(GivesUpLater) << true << true;
     }
     void fallsBackToTheBuiltInWindow() {
         QFETCH(QString, window);
@@ -96,7 +95,7 @@ private slots:
         core::applyDefaultSettings(state);
         testsupport::fillBank(state, 2, [](int i) {
             return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回"), QStringLiteral("100"),
-                                       QStringLiteral("問%1").arg(i), QString(), QStringLiteral("1"));
+                                         QStringLiteral("問%1").arg(i), QString(), QStringLiteral("1"));
         });
         std::unique_ptr<QWidget> owner;
         QPointer<QPushButton> help = helpButtonOf(window, state, owner);

@@ -36,14 +36,14 @@ namespace {
 AppState makeState(const QString &folder) {
     AppState state = testsupport::stateIn(folder);
     state.TitleText = QStringLiteral("臨床検査技師国家試験問題集");
-    state.Settings = {QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                      QStringLiteral("*")};
+    state.Settings = {QString(),           QStringLiteral("0"), QStringLiteral("0"),
+                      QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("*")};
     state.WindowTop = 1500;
     state.WindowLeft = 1800;
     testsupport::fillBank(state, 5, [](int i) {
-        return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回（1996年）午前"), QStringLiteral("100"),
-                                   QStringLiteral("問%1の本文。").arg(i), QStringLiteral("問%1の解説。").arg(i),
-                                   QString::number(i % 5 + 1));
+        return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回（1996年）午前"),
+                                     QStringLiteral("100"), QStringLiteral("問%1の本文。").arg(i),
+                                     QStringLiteral("問%1の解説。").arg(i), QString::number(i % 5 + 1));
     });
     state.RunLength = core::kStandardRunLength;
     return state;
@@ -113,7 +113,8 @@ private:
         drill::FrmMondai *window = drill::openQuestionWindow(state, nullptr);
         if (!window) return nullptr;
         if (setup == QLatin1String("answering, focus on the question text")) window->textField("txtMONDAI")->setFocus();
-        if (setup == QLatin1String("judged") || setup == QLatin1String("review") || setup == QLatin1String("run over")) {
+        if (setup == QLatin1String("judged") || setup == QLatin1String("review")
+            || setup == QLatin1String("run over")) {
             // By mouse, as the trap was found: the click leaves the focus where Qt puts it.
             testsupport::AnswerDialogs<drill::FrmHantei> closeBanner([](drill::FrmHantei &banner) { banner.accept(); });
             QTest::mouseClick(window->cmdSelect[1], Qt::LeftButton);
@@ -147,48 +148,74 @@ private slots:
     void questionWindowKeys_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QStringList>("keys");
-        QTest::addColumn<QString>("pressed");  // choices that look marked afterwards
-        QTest::addColumn<QString>("showing");  // the one of 判定 / 次問へ / 戻る that shows, or "closed"
-        QTest::addColumn<QString>("focus");    // the control with the focus ("" when closed)
-        QTest::addColumn<int>("position");     // RunState Position
+        QTest::addColumn<QString>("pressed"); // choices that look marked afterwards
+        QTest::addColumn<QString>("showing"); // the one of 判定 / 次問へ / 戻る that shows, or "closed"
+        QTest::addColumn<QString>("focus");   // the control with the focus ("" when closed)
+        QTest::addColumn<int>("position");    // RunState Position
         QTest::addColumn<int>("messages");
 
         // Question 1 has choice 2 correct; "judged" marked 2 by mouse and pressed 判定.
-        QTest::newRow("1 marks choice 1") << "answering" << QStringList{"1"} << "100000" << "cmdHantei" << "cmdMenu" << 1 << 0;
-        QTest::newRow("5 marks choice 5") << "answering" << QStringList{"5"} << "000010" << "cmdHantei" << "cmdMenu" << 1 << 0;
-        QTest::newRow("0 marks 解なし") << "answering" << QStringList{"0"} << "000001" << "cmdHantei" << "cmdMenu" << 1 << 0;
-        QTest::newRow("keypad digits") << "answering" << QStringList{"Keypad 3", "Keypad 0"} << "001001" << "cmdHantei"
+        QTest::newRow("1 marks choice 1") << "answering" << QStringList{"1"} << "100000"
+                                          << "cmdHantei"
+                                          << "cmdMenu" << 1 << 0;
+        QTest::newRow("5 marks choice 5") << "answering" << QStringList{"5"} << "000010"
+                                          << "cmdHantei"
+                                          << "cmdMenu" << 1 << 0;
+        QTest::newRow("0 marks 解なし") << "answering" << QStringList{"0"} << "000001"
+                                        << "cmdHantei"
+                                        << "cmdMenu" << 1 << 0;
+        QTest::newRow("keypad digits") << "answering" << QStringList{"Keypad 3", "Keypad 0"} << "001001"
+                                       << "cmdHantei"
                                        << "cmdMenu" << 1 << 0;
-        QTest::newRow("a second press unmarks") << "answering" << QStringList{"2", "4", "2"} << "000100" << "cmdHantei"
+        QTest::newRow("a second press unmarks") << "answering" << QStringList{"2", "4", "2"} << "000100"
+                                                << "cmdHantei"
                                                 << "cmdMenu" << 1 << 0;
         QTest::newRow("digits reach past the question text")
-            << "answering, focus on the question text" << QStringList{"2"} << "010000" << "cmdHantei" << "txtMONDAI" << 1 << 0;
+            << "answering, focus on the question text" << QStringList{"2"} << "010000"
+            << "cmdHantei"
+            << "txtMONDAI" << 1 << 0;
         QTest::newRow("6 and Ctrl+1 are no choice keys") << "answering" << QStringList{"6", "Ctrl+1"} << "000000"
-                                                         << "cmdHantei" << "cmdMenu" << 1 << 0;
-        QTest::newRow("Enter without a mark asks for one") << "answering" << QStringList{"Enter"} << "000000" << "cmdHantei"
+                                                         << "cmdHantei"
+                                                         << "cmdMenu" << 1 << 0;
+        QTest::newRow("Enter without a mark asks for one") << "answering" << QStringList{"Enter"} << "000000"
+                                                           << "cmdHantei"
                                                            << "cmdMenu" << 1 << 1;
         QTest::newRow("Enter judges; the focus goes to 次問へ") << "answering" << QStringList{"2", "Return"} << "010000"
-                                                                << "cmdNext" << "cmdNext" << 1 << 0;
+                                                                << "cmdNext"
+                                                                << "cmdNext" << 1 << 0;
         QTest::newRow("a held Enter judges once") << "answering" << QStringList{"2", "Enter", "held Enter"} << "010000"
-                                                  << "cmdNext" << "cmdNext" << 1 << 0;
-        QTest::newRow("after a click on 判定 the focus is on 次問へ") << "judged" << QStringList{} << "010000" << "cmdNext"
-                                                                    << "cmdNext" << 1 << 0;
+                                                  << "cmdNext"
+                                                  << "cmdNext" << 1 << 0;
+        QTest::newRow("after a click on 判定 the focus is on 次問へ") << "judged" << QStringList{} << "010000"
+                                                                      << "cmdNext"
+                                                                      << "cmdNext" << 1 << 0;
         QTest::newRow("Space after the verdict goes on, no help") << "judged" << QStringList{"Space"} << "000000"
-                                                                  << "cmdHantei" << "cmdHantei" << 2 << 0;
-        QTest::newRow("Enter after the verdict goes on") << "judged" << QStringList{"Enter"} << "000000" << "cmdHantei"
+                                                                  << "cmdHantei"
+                                                                  << "cmdHantei" << 2 << 0;
+        QTest::newRow("Enter after the verdict goes on") << "judged" << QStringList{"Enter"} << "000000"
+                                                         << "cmdHantei"
                                                          << "cmdHantei" << 2 << 0;
         QTest::newRow("digits after the verdict do nothing") << "judged" << QStringList{"1", "2", "0"} << "010000"
-                                                             << "cmdNext" << "cmdNext" << 1 << 0;
-        QTest::newRow("digits in a review do nothing") << "review" << QStringList{"3", "2"} << "010000" << "cmdNext"
+                                                             << "cmdNext"
+                                                             << "cmdNext" << 1 << 0;
+        QTest::newRow("digits in a review do nothing") << "review" << QStringList{"3", "2"} << "010000"
+                                                       << "cmdNext"
                                                        << "cmdRireki_0" << 1 << 0;
-        QTest::newRow("Enter in a review goes on") << "review" << QStringList{"Enter"} << "000000" << "cmdHantei"
+        QTest::newRow("Enter in a review goes on") << "review" << QStringList{"Enter"} << "000000"
+                                                   << "cmdHantei"
                                                    << "cmdHantei" << 2 << 0;
-        QTest::newRow("at the run's end the focus is on 戻る") << "run over" << QStringList{"1"} << "010000" << "cmdBack"
-                                                              << "cmdBack" << 1 << 0;
-        QTest::newRow("Enter at the run's end goes back") << "run over" << QStringList{"Enter"} << "" << "closed" << ""
-                                                          << 0 << 0;
-        QTest::newRow("Esc goes back to the menu") << "answering" << QStringList{"Esc"} << "" << "closed" << "" << 0 << 0;
-        QTest::newRow("Esc after the verdict too") << "judged" << QStringList{"Esc"} << "" << "closed" << "" << 0 << 0;
+        QTest::newRow("at the run's end the focus is on 戻る") << "run over" << QStringList{"1"} << "010000"
+                                                               << "cmdBack"
+                                                               << "cmdBack" << 1 << 0;
+        QTest::newRow("Enter at the run's end goes back") << "run over" << QStringList{"Enter"} << ""
+                                                          << "closed"
+                                                          << "" << 0 << 0;
+        QTest::newRow("Esc goes back to the menu") << "answering" << QStringList{"Esc"} << ""
+                                                   << "closed"
+                                                   << "" << 0 << 0;
+        QTest::newRow("Esc after the verdict too") << "judged" << QStringList{"Esc"} << ""
+                                                   << "closed"
+                                                   << "" << 0 << 0;
     }
     void questionWindowKeys() {
         QFETCH(QString, setup);
@@ -236,8 +263,9 @@ private slots:
     void aWholeRunByKeys() {
         AppState state = makeState(dir_.path());
         testsupport::fillBank(state, 12, [](int i) {
-            return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回（1996年）午前"), QStringLiteral("100"),
-                                       QStringLiteral("問%1").arg(i), QStringLiteral("解説%1").arg(i), QString::number(i % 5 + 1));
+            return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回（1996年）午前"),
+                                         QStringLiteral("100"), QStringLiteral("問%1").arg(i),
+                                         QStringLiteral("解説%1").arg(i), QString::number(i % 5 + 1));
         });
         menu::FrmMenu menu(state);
         app::connectMenuRequests(menu, state);
@@ -313,8 +341,9 @@ private slots:
         state.PictureFolder = QStringLiteral("C") + core::kPictureFolderTail;
         state.PictureFileName = QStringLiteral("fig.png");
         state.PictureCaption = QStringLiteral("図");
-        QVERIFY(testsupport::writePicture(testsupport::programFolder(dir_, QStringLiteral("c")) + QStringLiteral("/zuhan/fig.png"),
-                                        QSize(120, 80), Qt::darkCyan));
+        QVERIFY(testsupport::writePicture(testsupport::programFolder(dir_, QStringLiteral("c"))
+                                              + QStringLiteral("/zuhan/fig.png"),
+                                          QSize(120, 80), Qt::darkCyan));
         drill::showFigureViewer(state);
         QPointer<drill::FrmPicture> viewer = drill::openFigureViewer();
         QVERIFY(viewer);
@@ -328,9 +357,12 @@ private slots:
     void enterInTheStartNumberField_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message"); // empty: the run starts
-        QTest::newRow("a number starts the run") << "3" << "";
-        QTest::newRow("no number keeps the dialog") << "abc" << "数字を入力してください！！";
-        QTest::newRow("too large keeps the dialog") << "6" << "5以内の数字を入力してください！！";
+        QTest::newRow("a number starts the run") << "3"
+                                                 << "";
+        QTest::newRow("no number keeps the dialog") << "abc"
+                                                    << "数字を入力してください！！";
+        QTest::newRow("too large keeps the dialog") << "6"
+                                                    << "5以内の数字を入力してください！！";
     }
     void enterInTheStartNumberField() {
         QFETCH(QString, typed);
