@@ -15,8 +15,8 @@ QImage readPicture(const QString &localPath) {
     return reader.read();
 }
 
-QImage loadPicture(const core::AppState &state, const QString &windowsPath) {
-    return readPicture(platform::localPath(windowsPath, state.WorkingFolder));
+QImage loadPicture(const core::AppState &, const QString &windowsPath) {
+    return readPicture(platform::localPath(windowsPath));
 }
 
 bool FC_CHECK_PICTURE_PATH(const core::AppState &state, const QString &pFile) {

@@ -34,7 +34,7 @@ QSize figureViewerOuterSizeTwips(QSize figurePixels) {
 QString figurePath(const core::AppState &state) {
     const QString &name = state.PictureFileName;
     if (state.PictureFolder.isEmpty() || name.trimmed().isEmpty() || !core::isPlainFigureName(name)) return {};
-    return platform::localPath(state.PictureFolder + name, state.WorkingFolder);
+    return platform::localPath(state.PictureFolder + name);
 }
 
 FrmPicture::FrmPicture(core::AppState &state) : QWidget(nullptr), state_(state), ui(new Ui::FrmPicture) {
@@ -60,7 +60,7 @@ bool FrmPicture::loadFigure() {
     if (image.isNull()) {
         // Whatever went wrong, the usual cause is a disc that is not in the drive.
         QWidget *parent = isVisible() ? this : QApplication::activeWindow();
-        platform::messageBoxes().ok(parent, platform::kMessageTitle, kInsertDiscMessage);
+        platform::messageBoxes().ok(parent, core::kMessageTitle, kInsertDiscMessage);
         loadFailed_ = 1;
         loading_ = false;
         // Coming back to the front after the message is the activation that closes a failed viewer.

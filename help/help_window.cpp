@@ -38,7 +38,7 @@ HelpWindow::HelpWindow(const QString &pagePath) : QWidget(nullptr), page_(new QT
 HelpWindow *showHelpWindow(QWidget *from) {
     const QString path = core::helpPagePath();
     if (!QFileInfo(path).isFile()) {
-        platform::messageBoxes().ok(from, platform::kMessageTitle, core::helpUnavailableMessage());
+        platform::messageBoxes().ok(from, core::kMessageTitle, core::helpUnavailableMessage());
         return nullptr;
     }
     HelpWindow *window = theWindow.data();

@@ -7,7 +7,8 @@
 #include "menu/frm_menu.h"
 #include "platform/desktop_browser.h"
 #include "platform/message_box.h"
-#include "test_support.h"
+#include "platform/scripted_message_boxes.h"
+#include "tests/test_support.h"
 
 #include <QApplication>
 #include <QFile>

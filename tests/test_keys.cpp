@@ -12,7 +12,8 @@
 #include "platform/desktop_browser.h"
 #include "platform/message_box.h"
 #include "platform/random_source.h"
-#include "test_support.h"
+#include "platform/scripted_message_boxes.h"
+#include "tests/test_support.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -341,8 +342,8 @@ private slots:
         state.PictureFolder = QStringLiteral("C") + core::kPictureFolderTail;
         state.PictureFileName = QStringLiteral("fig.png");
         state.PictureCaption = QStringLiteral("図");
-        QVERIFY(testsupport::writePicture(testsupport::programFolder(dir_, QStringLiteral("c"))
-                                              + QStringLiteral("/zuhan/fig.png"),
+        testsupport::DriveRoot drives;
+        QVERIFY(testsupport::writePicture(drives.programFolder(QStringLiteral("c")) + QStringLiteral("/zuhan/fig.png"),
                                           QSize(120, 80), Qt::darkCyan));
         drill::showFigureViewer(state);
         QPointer<drill::FrmPicture> viewer = drill::openFigureViewer();
