@@ -49,8 +49,8 @@ FrmBango::FrmBango(core::AppState &state, QWidget *menu)
     ui->txtBango->raise();
     ui->cmdOK->raise();
 
-    // Enter in the text box confirms through the box itself; OK is never the default button as well, so
-    // one Enter confirms once.
+    // Enter in the text box confirms through the box's returnPressed; were OK the default button too, one
+    // Enter would confirm twice.
     ui->cmdOK->setAutoDefault(false);
     ui->cmdOK->setDefault(false);
 
