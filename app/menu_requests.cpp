@@ -4,6 +4,7 @@
 #include "drill/frm_bango.h"
 #include "drill/frm_mondai.h"
 #include "menu/frm_menu.h"
+#include "options/frm_option.h"
 
 namespace app {
 
@@ -11,6 +12,8 @@ void connectMenuRequests(menu::FrmMenu &menuWindow, core::AppState &state) {
     menu::FrmMenu *menu = &menuWindow;
     QObject::connect(menu, &menu::FrmMenu::startRequested, menu, [&state, menu] { drill::openQuestionWindow(state, menu); });
     QObject::connect(menu, &menu::FrmMenu::startNumberRequested, menu, [&state, menu] { drill::openStartNumberDialog(state, *menu); });
+    QObject::connect(menu, &menu::FrmMenu::optionsRequested, menu,
+                     [&state, menu] { options::openOptionsWindow(state, *menu); });
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 
 #include <QStringList>
+#include <QStringView>
 
 namespace core {
 
@@ -15,6 +16,13 @@ void ReadHistory(AppState &state);
 // Settings files that could not be read are not written.
 QStringList SaveAll(AppState &state);
 
+// Before the history is cleared: the history in memory is kept as "rireki.bak" beside "rireki", replacing
+// the copy an earlier clear kept. A ".bak" that cannot be read as a history is the only copy of a damaged
+// history and is never replaced: it first moves to the first free "rireki.bak.N". False when the copy
+// could not be written; the history must then stay as it is.
+bool keepHistoryCopy(const AppState &state);
+QString historyCopyFileName(const AppState &state);
+
 // Removes what an interrupted save of these files left behind.
 void removeStaleSaveFiles(const AppState &state);
 
@@ -25,6 +33,6 @@ QString saveFailureMessage(const QStringList &fileNames);
 // column of seven characters, one printable ASCII character for the result, range symbol and exclusion flag
 // (else " "), and one of the ten genre codes (else " ").
 QString historyLine(const HistoryRecord &record);
-HistoryRecord historyRecordFromLine(const QString &line);
+HistoryRecord historyRecordFromLine(QStringView line);
 
 } // namespace core

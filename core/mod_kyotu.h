@@ -7,6 +7,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+
 namespace platform { class BrowserLauncher; }
 
 namespace core {
@@ -16,9 +18,9 @@ namespace core {
 bool LoadAll(AppState &state, QSizeF screenSizeTwips);
 
 // The two halves of LoadAll: the shared window position from the screen, and everything read from files
-// (which needs no screen, so start-up can run it while the window system connects).
+// (which needs no screen). With a bankCacheFolder the bank is read through the decoded-bank cache there.
 void placeMainWindows(AppState &state, QSizeF screenSizeTwips);
-bool LoadFiles(AppState &state);
+bool LoadFiles(AppState &state, const QString &bankCacheFolder = {});
 
 // The title of velk's messages where a window gives no other.
 inline const QString kMessageTitle = QStringLiteral("メッセージ");
@@ -39,10 +41,11 @@ void storeWindowPosition(AppState &state, QPoint topLeftTwips);
 // The help page beside the program.
 QString helpPagePath();
 
-// Opens help.html in a browser window. False when no browser could be started.
-bool OpenHelp(platform::BrowserLauncher &browser);
+// Opens help.html in a browser window. False when no browser could be asked; a browser that gives up
+// later calls failed.
+bool OpenHelp(platform::BrowserLauncher &browser, std::function<void()> failed);
 
-// What to tell the user when OpenHelp fails.
+// What to tell the user when the help page cannot be shown at all.
 QString helpUnavailableMessage();
 
 } // namespace core

@@ -12,6 +12,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
+
+#include <utility>
 
 namespace drill {
 
@@ -43,9 +46,26 @@ void FrmHantei::mouseReleaseEvent(QMouseEvent *event) {
     QDialog::mouseReleaseEvent(event);
 }
 
+void FrmHantei::paintEvent(QPaintEvent *event) {
+    QDialog::paintEvent(event);
+    // Queued: the frame is flushed to the screen when this paint pass ends.
+    if (afterFirstPaint_) QTimer::singleShot(0, this, std::exchange(afterFirstPaint_, {}));
+}
+
 void FrmHantei::keyPressEvent(QKeyEvent *event) {
-    // The banner has no keyboard commands; it closes by a click or its close box.
-    event->ignore();
+    // Enter, Space and Esc close the banner as a click does. A held key does not: the Enter that judged
+    // the last question must not close the banner before it is seen.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
+        event->accept();
+        if (!event->isAutoRepeat()) accept();
+        return;
+    default:
+        event->ignore();
+    }
 }
 
 } // namespace drill

@@ -1,5 +1,6 @@
 // The platform stand-ins and the core module: code page 932, the bank, history and settings files, start-up.
 #include "core/bank_file.h"
+#include "core/figure_name.h"
 #include "core/genre_table.h"
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -112,6 +114,7 @@ private slots:
     void decodeLine_data();
     void decodeLine();
     void characterTableAgreesWithConverter();
+    void plainTextIsDecodedAsTheConverterDoes();
     void encodeLineRoundTrip_data();
     void encodeLineRoundTrip();
     void nint_data();
@@ -147,6 +150,8 @@ private slots:
     void fullDiskKeepsPreviousFiles_data();
     void fullDiskKeepsPreviousFiles();
     void questionIdSet();
+    void plainFigureNames_data();
+    void plainFigureNames();
     void textValues_data();
     void textValues();
     void optionReads_data();
@@ -219,6 +224,15 @@ void TestCore::characterTableAgreesWithConverter() {
         }
     }
     QVERIFY(characters > 7000); // JIS X 0208 and the NEC and IBM extensions
+}
+
+// Printable ASCII and line ends are decoded without the converter; they must be what it gives.
+void TestCore::plainTextIsDecodedAsTheConverterDoes() {
+    QByteArray plain("\t\r\n");
+    for (char c = 0x20; c < 0x7F; ++c) plain.append(c);
+    QStringDecoder converter("windows-932", QStringConverter::Flag::Stateless);
+    QCOMPARE(*platform::decodeCp932(plain), converter.decode(plain));
+    QVERIFY(!converter.hasError());
 }
 
 void TestCore::encodeLineRoundTrip_data() {
@@ -927,6 +941,26 @@ void TestCore::centredWindows() {
     const QPointF topLeft = core::centredTopLeft(state, QSizeF(4800, 3390));
     QCOMPARE(topLeft.x(), 1882 + 11595 / 2.0 - 2400);
     QCOMPARE(topLeft.y(), 1410 + 4350 - 1695.0);
+}
+
+void TestCore::plainFigureNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("a file name") << "zu_45_012.jpg" << true;
+    QTest::newRow("two dots inside") << "a..b.jpg" << true;
+    QTest::newRow("ends in dots") << "fig..." << true;
+    QTest::newRow("starts with a dot") << ".fig.png" << true;
+    QTest::newRow("Windows separator") << "sub\\a.jpg" << false;
+    QTest::newRow("slash") << "sub/a.jpg" << false;
+    QTest::newRow("climbs out") << "..\\a.jpg" << false;
+    QTest::newRow("the folder itself") << "." << false;
+    QTest::newRow("the folder above") << ".." << false;
+}
+
+void TestCore::plainFigureNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, plain);
+    QCOMPARE(core::isPlainFigureName(name), plain);
 }
 
 QTEST_GUILESS_MAIN(TestCore)
