@@ -93,6 +93,7 @@ private slots:
         QFETCH(bool, builtIn);
         browser_.answer = browser != CannotStart;
         AppState state = testsupport::stateIn(dir_.path());
+        testsupport::CloseWindowsOnExit closeWindows;
         core::applyDefaultSettings(state);
         testsupport::fillBank(state, 2, [](int i) {
             return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回"), QStringLiteral("100"),

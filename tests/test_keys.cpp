@@ -228,6 +228,8 @@ private slots:
         QFETCH(int, messages);
 
         AppState state = makeState(dir_.path());
+
+        testsupport::CloseWindowsOnExit closeWindows;
         QPointer<drill::FrmMondai> window = windowIn(state, setup);
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
@@ -263,6 +265,7 @@ private slots:
     // Enter closes the banner and Enter goes back.
     void aWholeRunByKeys() {
         AppState state = makeState(dir_.path());
+        testsupport::CloseWindowsOnExit closeWindows;
         testsupport::fillBank(state, 12, [](int i) {
             return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回（1996年）午前"),
                                          QStringLiteral("100"), QStringLiteral("問%1").arg(i),
@@ -319,6 +322,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(bool, closes);
         AppState state = makeState(dir_.path());
+        testsupport::CloseWindowsOnExit closeWindows;
         state.RunCorrectCount = 7;
         state.RunWrongCount = 3;
         drill::FrmHantei banner(state);
@@ -339,6 +343,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(bool, closes);
         AppState state = makeState(dir_.path());
+        testsupport::CloseWindowsOnExit closeWindows;
         state.PictureFolder = QStringLiteral("C") + core::kPictureFolderTail;
         state.PictureFileName = QStringLiteral("fig.png");
         state.PictureCaption = QStringLiteral("図");
@@ -369,6 +374,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         AppState state = makeState(dir_.path());
+        testsupport::CloseWindowsOnExit closeWindows;
         drill::FrmBango dialog(state);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -393,6 +399,7 @@ private slots:
     void escClosesTheAnswerBox() {
         platform::setMessageBoxes(nullptr);
         AppState state = makeState(dir_.path());
+        testsupport::CloseWindowsOnExit closeWindows;
         QPointer<drill::FrmMondai> window = windowIn(state, QStringLiteral("answering"));
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
