@@ -49,11 +49,12 @@ int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &on
     // Everything runs on this thread, which is therefore Qt's main thread: QApplication is the first Qt
     // object of the program, and nothing is read beside it.
     catchCloseRequests();
+    // Plain data, no Qt object; it outlives every window, whose texts may point into the files it keeps.
+    core::AppState state;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velk"));
     platform::setUpJapaneseApplication(application);
 
-    core::AppState state;
     Started started = startVelk(state, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     if (!started.menu) return started.exitStatus;
     menu::FrmMenu &menuWindow = *started.menu;

@@ -11,6 +11,7 @@
 #include "platform/drive_map.h"
 #include "platform/random_source.h"
 #include "platform/twips.h"
+#include "tests/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,22 +29,9 @@
 
 namespace {
 
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray storedLines(const QStringList &lines) {
-    QByteArray out;
-    for (const QString &line : lines) out += *core::EncodeLine(line) + "\r\n";
-    return out;
-}
+using testsupport::readAll;
+using testsupport::storedLines;
+using testsupport::writeAll;
 
 QByteArray cp932Lines(const QStringList &lines) {
     QByteArray out;
