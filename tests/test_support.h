@@ -190,16 +190,4 @@ private:
 // Runs the deletions that closed windows leave queued.
 inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// Closes the windows a test leaves open while the state they refer to still lives: declared right after
-// that state, it runs before the state goes (a cleanup() after the test would reach a dead stack).
-struct CloseWindowsOnExit {
-    CloseWindowsOnExit() = default;
-    CloseWindowsOnExit(const CloseWindowsOnExit &) = delete;
-    CloseWindowsOnExit &operator=(const CloseWindowsOnExit &) = delete;
-    ~CloseWindowsOnExit() {
-        for (QWidget *window : QApplication::topLevelWidgets()) window->close();
-        flushDeletes();
-    }
-};
-
 } // namespace testsupport
