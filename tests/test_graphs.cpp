@@ -445,6 +445,9 @@ void TestGraphs::legendOpensOnceWithoutMoving() {
     QCOMPARE(openLegends().size(), 1);
     QCOMPARE(openLegends().first(), legend);
     QCOMPARE(legend->pos(), first);
+    // The graph's position is stored all the same.
+    QCOMPARE(state.WindowTop, 3000);
+    QCOMPARE(state.WindowLeft, 3000);
 
     // Closing the graph leaves the legend open.
     QPointer<graphs::FrmKigo> kept(legend);
