@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/menu_requests.h"
 #include "core/app_state.h"
 #include "core/mod_kyotu.h"
 #include "menu/frm_menu.h"
@@ -42,6 +43,7 @@ int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &on
     }
 
     menu::FrmMenu menuWindow(state);
+    connectMenuRequests(menuWindow, state);
     QObject::connect(&menuWindow, &menu::FrmMenu::closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     menuWindow.show();

@@ -1,6 +1,6 @@
-#include "art.h"
+#include "assets/art.h"
 
-#include "art_source.h"
+#include "assets/art_source.h"
 
 #include <QDebug>
 #include <QPixmapCache>

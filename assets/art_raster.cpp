@@ -1,6 +1,6 @@
 // Build step: rasterises every picture of velk at 1x and 2x into PNG files: velk-art-raster OUT_DIR
 
-#include "art_source.h"
+#include "assets/art_source.h"
 
 #include <QDir>
 #include <QGuiApplication>

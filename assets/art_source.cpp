@@ -1,6 +1,6 @@
-#include "art_source.h"
+#include "assets/art_source.h"
 
-#include "svg_pixmap.h"
+#include "assets/svg_pixmap.h"
 
 // Resources of a static library are only linked in when something asks for
 // them, so register them on first use. Must stay outside any namespace.

@@ -1,8 +1,8 @@
 // Renders every picture of velk and patch, labelled, into one PNG so that the
 // artwork can be looked over at a glance: velk-contact-sheet OUT.png [DPR]
 
-#include "art.h"
-#include "patch_art.h"
+#include "assets/art.h"
+#include "assets/patch_art.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "patch_art.h"
+#include "assets/patch_art.h"
 
-#include "svg_pixmap.h"
+#include "assets/svg_pixmap.h"
 
 // See art.cpp: a static library's resources are registered on first use.
 static void initPatchArtResources()

@@ -25,7 +25,6 @@ void BM_ReadBankAndSplitRecords(benchmark::State &state) {
     benchfixture::writeFolder(dir.path(), 2000, 0);
     core::AppState app;
     app.WorkingFolder = dir.path();
-    app.BankFileName = QStringLiteral("data");
     for (auto _ : state) {
         std::vector<QString> decoded;
         const bool ok = core::ReadBank(app, decoded) && core::SplitRecords(app, decoded);

@@ -1,5 +1,7 @@
 // The question drill: drawing a question, and opening the question window on a question with a figure.
 #include "bench/bench_fixture.h"
+#include "bench/open_window.h"
+#include "app/menu_requests.h"
 #include "core/app_state.h"
 #include "drill/frm_mondai.h"
 #include "drill/question_selection.h"
@@ -35,21 +37,6 @@ void BM_MondaiGetByGenreOneLeft(benchmark::State &state) {
 }
 BENCHMARK(BM_MondaiGetByGenreOneLeft)->Unit(benchmark::kMicrosecond);
 
-// Notes the first paint of the question window.
-class FirstPaint : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint) {
-            if (auto *widget = qobject_cast<QWidget *>(watched); widget && qobject_cast<drill::FrmMondai *>(widget->window()))
-                painted = true;
-        }
-        return false;
-    }
-};
-
 void writeFigure(const QString &path) {
     QImage figure(640, 480, QImage::Format_RGB32);
     figure.fill(QColor(255, 240, 240));
@@ -80,43 +67,12 @@ void BM_OpenQuestionWindowWithFigure(benchmark::State &state) {
     app.TitleText = QStringLiteral("臨床検査技師国家試験問題集 2004");
     app.QuestionBank[static_cast<size_t>(app.QuestionCount)].M_GAZO_FILE_NAME = QStringLiteral("ecg.jpg");
 
-    platform::ScriptedMessageBoxes boxes;
-    platform::setMessageBoxes(&boxes);
     menu::FrmMenu menu(app);
+    app::connectMenuRequests(menu, app);
     menu.show();
     QCoreApplication::processEvents();
-    FirstPaint firstPaint;
-    qApp->installEventFilter(&firstPaint);
-
-    auto openOnce = [&]() -> double {
-        app.PictureFolder.clear();
-        firstPaint.painted = false;
-        QElapsedTimer timer;
-        timer.start();
-        menu.cmdStart()->click();
-        while (!firstPaint.painted && timer.elapsed() < 5000) QCoreApplication::processEvents();
-        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *window = qobject_cast<drill::FrmMondai *>(widget)) window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        return firstPaint.painted ? seconds : -1.0;
-    };
-
-    // The very first opening also loads the fonts.
-    const double first = openOnce();
-    for (auto _ : state) {
-        const double seconds = openOnce();
-        if (seconds < 0) {
-            state.SkipWithError("the question window was not painted");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
-    state.counters["first_open_ms"] = first * 1000.0;
-    qApp->removeEventFilter(&firstPaint);
-    platform::setMessageBoxes(nullptr);
-    if (!boxes.shown.isEmpty()) state.SkipWithError("a message box was shown");
+    benchwindows::timeOpenings<drill::FrmMondai>(
+        state, [&] { menu.cmdStart()->click(); }, [&] { app.PictureFolder.clear(); });
 }
 BENCHMARK(BM_OpenQuestionWindowWithFigure)->UseManualTime()->Unit(benchmark::kMillisecond);
 

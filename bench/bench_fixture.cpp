@@ -4,6 +4,7 @@
 #include "core/genre_table.h"
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
+#include "core/option_values.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +55,7 @@ void fillState(core::AppState &state, int questions, int historyRecords) {
     for (int q = 1; q <= questions; ++q)
         state.QuestionBank[static_cast<size_t>(q)] = *core::SplitRecord(questionLine(q));
     core::applyDefaultSettings(state);
-    state.Settings[core::ExcludeCorrect] = QStringLiteral("1");
+    core::setExcludeCorrect(state, true);
     state.HistoryCount = historyRecords;
     for (int h = 1; h <= historyRecords; ++h) {
         auto &record = state.QuestionHistory[static_cast<size_t>(h)];
@@ -73,9 +74,6 @@ void writeFolder(const QString &folder, int questions, int historyRecords) {
     if (data.open(QIODevice::WriteOnly)) data.write(storedBank(questions));
     core::AppState state;
     state.WorkingFolder = folder;
-    state.HistoryFileName = QStringLiteral("rireki");
-    state.SettingsFileName = QStringLiteral("set1");
-    state.GenreFileName = QStringLiteral("set2");
     fillState(state, questions, historyRecords);
     core::SaveAll(state);
 }

@@ -1,16 +1,16 @@
 // The score graphs with a full history of 9,999 records: the builds alone, and opening each window from
 // the click on the menu's button to its first paint.
+#include "app/menu_requests.h"
 #include "bench/bench_fixture.h"
+#include "bench/open_window.h"
 #include "core/app_state.h"
 #include "graphs/frm_graph1.h"
 #include "graphs/frm_graph2.h"
 #include "graphs/graph_build.h"
 #include "menu/frm_menu.h"
 #include "platform/japanese_ui.h"
-#include "platform/message_box.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
@@ -50,74 +50,23 @@ void BM_BuildGenreGraph(benchmark::State &state) {
 }
 BENCHMARK(BM_BuildGenreGraph)->Unit(benchmark::kMicrosecond);
 
-// Notes the first paint of a graph window.
-template <typename Graph>
-class FirstPaint : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
-            if (auto *widget = qobject_cast<QWidget *>(watched); widget && qobject_cast<Graph *>(widget->window()))
-                painted = true;
-        return false;
-    }
-};
-
 // From the click on the menu's button to the graph window's first paint; closing it brings the menu back.
 template <typename Graph>
-void openGraph(benchmark::State &state, const char *buttonName, Graph *(*open)(core::AppState &, QWidget &)) {
+void openGraph(benchmark::State &state, const char *buttonName) {
     core::AppState app;
     fillHistory(app);
-    platform::ScriptedMessageBoxes boxes;
-    platform::setMessageBoxes(&boxes);
     menu::FrmMenu menu(app);
-    // As the application wires it.
-    QPushButton *button = menu.findChild<QPushButton *>(QLatin1String(buttonName));
-    QObject::connect(button, &QPushButton::clicked, &menu, [&] {
-        menu.storePosition();
-        open(app, menu);
-    });
+    app::connectMenuRequests(menu, app);
     menu.show();
     QCoreApplication::processEvents();
-    FirstPaint<Graph> firstPaint;
-    qApp->installEventFilter(&firstPaint);
-
-    auto openOnce = [&]() -> double {
-        firstPaint.painted = false;
-        QElapsedTimer timer;
-        timer.start();
-        button->click();
-        while (!firstPaint.painted && timer.elapsed() < 5000) QCoreApplication::processEvents();
-        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *window = qobject_cast<Graph *>(widget)) window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        return firstPaint.painted ? seconds : -1.0;
-    };
-
-    // The very first opening also loads the fonts and the background picture.
-    const double first = openOnce();
-    for (auto _ : state) {
-        const double seconds = openOnce();
-        if (seconds < 0) {
-            state.SkipWithError("the graph window was not painted");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
-    state.counters["first_open_ms"] = first * 1000.0;
-    qApp->removeEventFilter(&firstPaint);
-    platform::setMessageBoxes(nullptr);
-    if (!boxes.shown.isEmpty()) state.SkipWithError("a message box was shown");
+    QPushButton *button = menu.findChild<QPushButton *>(QLatin1String(buttonName));
+    benchwindows::timeOpenings<Graph>(state, [button] { button->click(); });
 }
 
-void BM_OpenGraph1(benchmark::State &state) { openGraph<graphs::FrmGraph1>(state, "cmdGraph1", graphs::openGraph1); }
+void BM_OpenGraph1(benchmark::State &state) { openGraph<graphs::FrmGraph1>(state, "cmdGraph1"); }
 BENCHMARK(BM_OpenGraph1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_OpenGraph2(benchmark::State &state) { openGraph<graphs::FrmGraph2>(state, "cmdGraph2", graphs::openGraph2); }
+void BM_OpenGraph2(benchmark::State &state) { openGraph<graphs::FrmGraph2>(state, "cmdGraph2"); }
 BENCHMARK(BM_OpenGraph2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

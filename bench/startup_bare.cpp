@@ -1,5 +1,5 @@
 // The yardstick for start-up: a bare Qt program showing one empty fixed-size window.
-#include "exit_on_first_paint.h"
+#include "bench/exit_on_first_paint.h"
 
 #include <QApplication>
 #include <QWidget>

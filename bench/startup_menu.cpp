@@ -2,7 +2,7 @@
 // startup_menu --prepare <folder> writes the data once; startup_menu <folder> is the timed run.
 #include "app/startup.h"
 #include "bench/bench_fixture.h"
-#include "exit_on_first_paint.h"
+#include "bench/exit_on_first_paint.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -62,10 +62,10 @@ struct AppState {
 
     // The data files are looked up in WorkingFolder, which is the working directory unless a test sets it.
     QString WorkingFolder = QStringLiteral(".");
-    QString BankFileName;
-    QString HistoryFileName;
-    QString SettingsFileName;
-    QString GenreFileName;
+    QString BankFileName = QStringLiteral("data");
+    QString HistoryFileName = QStringLiteral("rireki");
+    QString SettingsFileName = QStringLiteral("set1");
+    QString GenreFileName = QStringLiteral("set2");
 
     std::array<QString, kGenreCount + 1> GenreSelection;
     std::array<QString, 6> Settings;

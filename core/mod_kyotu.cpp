@@ -2,6 +2,7 @@
 
 #include "core/bank_file.h"
 #include "core/history_file.h"
+#include "core/option_values.h"
 #include "platform/browser.h"
 #include "platform/twips.h"
 
@@ -16,9 +17,14 @@ QString AppState::filePath(const QString &fileName) const {
 }
 
 void applyDefaultSettings(AppState &state) {
-    for (int s = 1; s <= 4; ++s) state.Settings[s] = QStringLiteral("0");
-    state.Settings[RangeSymbol] = QStringLiteral("*");
-    for (int g = 1; g <= kGenreCount; ++g) state.GenreSelection[g] = QStringLiteral("1");
+    setSelectMode(state, SelectionMode::ByGenre);
+    setExamRow(state, 0);
+    setExcludeCorrect(state, false);
+    setNoFigures(state, false);
+    setRangeSymbol(state, QStringLiteral("*"));
+    GenreFlags all;
+    all.fill(true);
+    setSelectedGenres(state, all);
 }
 
 void placeMainWindows(AppState &state, QSizeF screenSizeTwips) {

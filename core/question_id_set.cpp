@@ -1,6 +1,7 @@
 #include "core/question_id_set.h"
 
 #include "core/genre_table.h"
+#include "core/option_values.h"
 
 namespace core {
 
@@ -68,7 +69,7 @@ QStringList selectedGenreCodes(const AppState &state) {
     QStringList codes;
     const auto &genres = GenreTable();
     for (int g = 1; g <= kGenreCount; ++g)
-        if (state.GenreSelection[g] == QLatin1String("1")) codes.append(genres[g].code);
+        if (genreSelected(state, g)) codes.append(genres[g].code);
     return codes;
 }
 

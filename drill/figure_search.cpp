@@ -1,6 +1,6 @@
 #include "drill/figure_search.h"
 
-#include "drill/text_values.h"
+#include "core/option_values.h"
 #include "platform/drive_map.h"
 
 #include <QImageReader>
@@ -37,7 +37,7 @@ bool ensurePictureFolder(core::AppState &state, const QString &fileName) {
 }
 
 bool figuresWanted(const core::AppState &state) {
-    return leadingNumber(state.Settings[core::NoFigures]) == 0.0;
+    return !core::noFigures(state);
 }
 
 } // namespace drill

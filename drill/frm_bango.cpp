@@ -2,6 +2,7 @@
 
 #include "ui_frm_bango.h"
 
+#include "core/window_navigation.h"
 #include "core/app_state.h"
 #include "core/mod_kyotu.h"
 #include "drill/frm_mondai.h"
@@ -10,34 +11,12 @@
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 
-#include <QKeyEvent>
-
 namespace drill {
 
 namespace {
 
 constexpr int kClientWidthTwips = 4395;
 constexpr int kClientHeightTwips = 1905;
-
-class StartNumberKey final : public QObject {
-public:
-    StartNumberKey(QPushButton &cmdStart, core::AppState &state)
-        : QObject(&cmdStart), cmdStart_(cmdStart), state_(state) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == &cmdStart_ && event->type() == QEvent::KeyPress
-            && isCharacterCode26(*static_cast<QKeyEvent *>(event))) {
-            openStartNumberDialog(state_, *cmdStart_.window());
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QPushButton &cmdStart_;
-    core::AppState &state_;
-};
 
 } // namespace
 
@@ -72,7 +51,7 @@ FrmBango::FrmBango(core::AppState &state, QWidget *menu)
     ui->cmdOK->setAutoDefault(false);
     ui->cmdOK->setDefault(false);
 
-    platform::moveToWholeTwips(*this, core::centredTopLeft(state_, platform::outerSizeTwips(*this)));
+    core::centreSmallWindow(*this, state_);
 
     ui->lblBango->setText(QStringLiteral("／") + QString::number(state_.QuestionCount));
     ui->txtBango->setText(QStringLiteral("1"));
@@ -98,26 +77,16 @@ void FrmBango::cmdOK_Click() {
 
     state_.StartNumber = check.number;
     accept();
-    if (menu_) core::storeWindowPosition(state_, platform::topLeftTwips(*menu_));
+    if (menu_) core::storeWindowPosition(state_, *menu_);
     state_.RunLength = core::kStandardRunLength;
     state_.StartMode = 1;
     openQuestionWindow(state_, menu_);
 }
 
-bool isCharacterCode26(const QKeyEvent &event) {
-    if (event.text() == QString(QChar(26))) return true;
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    return event.key() == Qt::Key_Z && modifiers == Qt::ControlModifier;
-}
-
 void openStartNumberDialog(core::AppState &state, QWidget &menu) {
-    core::storeWindowPosition(state, platform::topLeftTwips(menu));
+    core::storeWindowPosition(state, menu);
     FrmBango dialog(state, &menu);
     dialog.exec();
-}
-
-void installStartNumberKey(QPushButton &cmdStart, core::AppState &state) {
-    cmdStart.installEventFilter(new StartNumberKey(cmdStart, state));
 }
 
 } // namespace drill

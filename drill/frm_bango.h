@@ -3,7 +3,6 @@
 // from a question number the user types.
 #include <QDialog>
 
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,14 +31,7 @@ private:
     Ui::FrmBango *ui;
 };
 
-// True for the key press that carries character code 26 (Ctrl+Z).
-bool isCharacterCode26(const QKeyEvent &event);
-
-// What Ctrl+Z on the start button does: store the menu's position, then run FrmBango modal.
+// Stores the menu's position, then runs FrmBango modal over it.
 void openStartNumberDialog(core::AppState &state, QWidget &menu);
-
-// Makes Ctrl+Z on cmdStart open FrmBango. Keys reach the button only while it has the focus, so the
-// key does nothing anywhere else.
-void installStartNumberKey(QPushButton &cmdStart, core::AppState &state);
 
 } // namespace drill

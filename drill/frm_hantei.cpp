@@ -1,6 +1,7 @@
 #include "drill/frm_hantei.h"
 
-#include "art.h"
+#include "assets/art.h"
+#include "core/window_navigation.h"
 #include "core/app_state.h"
 #include "core/mod_kyotu.h"
 #include "drill/judging.h"
@@ -34,7 +35,7 @@ FrmHantei::FrmHantei(const core::AppState &state, QWidget *parent) : QDialog(par
     }
     imgHantei[static_cast<size_t>(shown_)]->setPixmap(art::banner(shown_, devicePixelRatioF()));
 
-    platform::moveToWholeTwips(*this, core::centredTopLeft(state, platform::outerSizeTwips(*this)));
+    core::centreSmallWindow(*this, state);
 }
 
 void FrmHantei::mouseReleaseEvent(QMouseEvent *event) {

@@ -1,7 +1,8 @@
 #include "drill/frm_mondai.h"
 #include "ui_frm_mondai.h"
 
-#include "art.h"
+#include "assets/art.h"
+#include "core/window_navigation.h"
 #include "core/app_state.h"
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
@@ -46,7 +47,7 @@ FrmMondai::FrmMondai(core::AppState &state, QWidget *menu)
 
     setWindowTitle(state_.TitleText);
     platform::setFixedClientSizeTwips(*this, core::kMainClientWidth, core::kMainClientHeight);
-    platform::moveToTwips(*this, state_.WindowTop, state_.WindowLeft);
+    core::placeMainWindow(*this, state_);
 
     firstIndex_ = openRun(state_, run_);
     ui->lblScore->clear();
@@ -260,7 +261,7 @@ void FrmMondai::cmdHelp_Click() {
 }
 
 void FrmMondai::storePosition() {
-    core::storeWindowPosition(state_, platform::topLeftTwips(*this));
+    core::storeWindowPosition(state_, *this);
 }
 
 void FrmMondai::openFigureViewer(const QString &fileName, const QString &caption) {
@@ -280,11 +281,7 @@ void FrmMondai::cmdKgazo_Click() {
 }
 
 void FrmMondai::backToMenu() {
-    storePosition();
-    if (!menu_) return;
-    platform::moveToTwips(*menu_, state_.WindowTop, state_.WindowLeft);
-    menu_->show();
-    menu_->activateWindow();
+    core::returnToMenu(state_, *this, menu_);
 }
 
 void FrmMondai::showEvent(QShowEvent *event) {

@@ -2,6 +2,7 @@
 
 #include "ui_frm_picture.h"
 
+#include "core/window_navigation.h"
 #include "core/app_state.h"
 #include "core/mod_kyotu.h"
 #include "platform/drive_map.h"
@@ -80,7 +81,7 @@ bool FrmPicture::loadFigure() {
     setFixedSize(figure);
 
     outerSizeTwips_ = figureViewerOuterSizeTwips(figure);
-    platform::moveToWholeTwips(*this, core::centredTopLeft(state_, outerSizeTwips_));
+    core::centreSmallWindow(*this, state_, outerSizeTwips_);
 
     loading_ = false;
     return true;

@@ -1,5 +1,6 @@
 #include "drill/history_block.h"
 
+#include "core/option_values.h"
 #include "drill/question_selection.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ void appendHistoryBlock(core::AppState &state, const RunState &run, std::int64_t
     answered = std::clamp<std::int64_t>(answered, 0, length);
     makeRoom(state, length);
 
-    const QString rangeSymbol = state.Settings[core::RangeSymbol];
+    const QString rangeSymbol = core::rangeSymbol(state);
     const std::int64_t start = state.HistoryCount + 1;
     state.HistoryCount += length;
     for (std::int64_t k = 1; k <= length; ++k) {

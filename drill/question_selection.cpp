@@ -1,7 +1,8 @@
 #include "drill/question_selection.h"
 
+#include "core/option_values.h"
 #include "core/question_id_set.h"
-#include "drill/text_values.h"
+#include "core/text_values.h"
 #include "platform/random_source.h"
 
 #include <QSet>
@@ -13,7 +14,7 @@ namespace drill {
 
 RunOrder runOrder(const core::AppState &state) {
     if (state.StartMode == 1) return RunOrder::FromStartNumber;
-    return state.Settings[core::SelectMode] == QLatin1String("0") ? RunOrder::ByGenre : RunOrder::ByExamination;
+    return core::selectMode(state) == core::SelectionMode::ByGenre ? RunOrder::ByGenre : RunOrder::ByExamination;
 }
 
 const core::QuestionRecord &questionAt(const core::AppState &state, std::int64_t index) {
@@ -23,15 +24,10 @@ const core::QuestionRecord &questionAt(const core::AppState &state, std::int64_t
     return state.QuestionBank[static_cast<size_t>(index)];
 }
 
-std::int64_t examinationTarget(const QString &examIndex) {
-    const auto index = static_cast<std::int64_t>(leadingNumber(examIndex));
-    return static_cast<std::int64_t>(leadingNumber(QStringLiteral("4") + QString::number(index + 2)));
-}
-
 std::vector<std::int64_t> drawCandidates(const core::AppState &state, const RunState &run,
                                          std::int64_t shownPositions) {
     const QStringList selectedCodes = core::selectedGenreCodes(state);
-    const bool excludeCorrect = state.Settings[core::ExcludeCorrect] == QLatin1String("1");
+    const bool excludeCorrect = core::excludeCorrect(state);
     core::QuestionIdSet excluded = excludeCorrect ? core::correctlyAnsweredIds(state, kMaxRunLength)
                                                   : core::QuestionIdSet(kMaxRunLength);
     const std::int64_t shown = std::min<std::int64_t>(shownPositions, kMaxRunLength);
@@ -48,11 +44,11 @@ std::vector<std::int64_t> drawCandidates(const core::AppState &state, const RunS
 }
 
 std::int64_t FC_MondaiGet(const core::AppState &state, RunState &run) {
-    if (state.Settings[core::SelectMode] != QLatin1String("0")) {
+    if (core::selectMode(state) == core::SelectionMode::ByExamination) {
         if (run.YearCursor != 0) return ++run.YearCursor;
-        const std::int64_t target = examinationTarget(state.Settings[core::ExamIndex]);
+        const double target = core::examinationNumber(core::examRow(state));
         for (std::int64_t q = 1; q <= state.QuestionCount; ++q) {
-            if (static_cast<std::int64_t>(leadingNumber(questionAt(state, q).MONDAI_ID.left(2))) >= target) {
+            if (core::leadingNumber(questionAt(state, q).MONDAI_ID.left(2)) >= target) {
                 run.YearCursor = q;
                 break;
             }

@@ -14,14 +14,11 @@ enum class RunOrder {
     FromStartNumber // bank order from StartNumber, wrapping to 1 after the last question
 };
 
-// The order fixed by StartMode and SelectMode. Any SelectMode but "0" goes by examination.
+// The order fixed by StartMode and SelectMode.
 RunOrder runOrder(const core::AppState &state);
 
 // The record at a bank index; an empty record for an index outside 1..QuestionCount.
 const core::QuestionRecord &questionAt(const core::AppState &state, std::int64_t index);
-
-// The examination number that ExamIndex names: "4" followed by the digits of ExamIndex + 2 ("0" -> 42).
-std::int64_t examinationTarget(const QString &examIndex);
 
 // Bank indices the by-genre draw may return when the run has shown `shownPositions` questions: in a
 // selected genre, not answered correctly (when excluded) and not already in the run, by MONDAI_ID.

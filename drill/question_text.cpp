@@ -1,6 +1,6 @@
 #include "drill/question_text.h"
 
-#include "drill/text_values.h"
+#include "core/text_values.h"
 
 namespace drill {
 
@@ -29,7 +29,7 @@ QString expandQuestionText(const QString &mondai) {
 QString answerText(const core::QuestionRecord &question) {
     QString text = question.SEIKAI[1];
     for (int s = 2; s <= 5; ++s)
-        if (isNumericText(question.SEIKAI[s])) text += QStringLiteral(" , ") + question.SEIKAI[s];
+        if (core::isNumericText(question.SEIKAI[s])) text += QStringLiteral(" , ") + question.SEIKAI[s];
     if (text == QLatin1String("1 , 2 , 3 , 4 , 5")) return kAllCorrectText;
     return text;
 }
@@ -56,7 +56,7 @@ QString loadQuestionFields(HiddenFields &fields, std::int64_t index, const core:
     for (auto &mark : fields.txtSeikai) mark = QStringLiteral("0");
     // A value that names no choice (damaged bank) marks nothing; 6 is "解なし".
     for (int s = 1; s <= 5; ++s) {
-        const auto choice = wholeNumberFromText(question.SEIKAI[s]);
+        const auto choice = core::wholeNumberFromText(question.SEIKAI[s]);
         if (choice && *choice >= 1 && *choice <= kChoiceCount) fields.txtSeikai[static_cast<size_t>(*choice - 1)] = QStringLiteral("1");
     }
     if (question.SEIKAI[1].isEmpty() && question.SEIKAI[2].isEmpty()) fields.txtSeikai[5] = QStringLiteral("1");

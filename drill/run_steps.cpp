@@ -1,9 +1,10 @@
 #include "drill/run_steps.h"
 
 #include "core/history_file.h"
+#include "core/option_values.h"
+#include "core/text_values.h"
 #include "drill/history_block.h"
 #include "drill/judging.h"
-#include "drill/text_values.h"
 
 #include <algorithm>
 
@@ -57,7 +58,7 @@ VerdictOutcome applyVerdict(core::AppState &state, RunState &run, const HiddenFi
         run.Results[p] = 0;
     }
     for (int i = 1; i <= kChoiceCount; ++i)
-        run.Marks[p][static_cast<size_t>(i)] = static_cast<int>(leadingNumber(fields.txtKaito[static_cast<size_t>(i - 1)]));
+        run.Marks[p][static_cast<size_t>(i)] = static_cast<int>(core::leadingNumber(fields.txtKaito[static_cast<size_t>(i - 1)]));
 
     const RunOrder order = runOrder(state);
     const bool blockEnd = position == state.RunLength;
@@ -77,7 +78,7 @@ VerdictOutcome applyVerdict(core::AppState &state, RunState &run, const HiddenFi
         if (order == RunOrder::ByExamination) {
             earlyEnd = run.YearCursor == state.QuestionCount;
         } else if (order == RunOrder::ByGenre) {
-            earlyEnd = (state.Settings[core::ExcludeCorrect] == QLatin1String("1") && state.RemainingCount == 0)
+            earlyEnd = (core::excludeCorrect(state) && state.RemainingCount == 0)
                        || drawCandidates(state, run, position).empty();
         }
         if (earlyEnd) {

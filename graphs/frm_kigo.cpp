@@ -1,6 +1,6 @@
 #include "graphs/frm_kigo.h"
 
-#include "core/mod_kyotu.h"
+#include "core/window_navigation.h"
 #include "platform/twips_shapes.h"
 #include "platform/window_geometry.h"
 
@@ -144,8 +144,7 @@ FrmKigo::FrmKigo(const core::AppState &state) : QWidget(nullptr) {
         }
     }
 
-    const QPointF topLeft = core::centredTopLeft(state, platform::outerSizeTwips(*this));
-    platform::moveToTwips(*this, topLeft.y(), topLeft.x());
+    core::centreSmallWindow(*this, state);
 }
 
 void FrmKigo::mousePressEvent(QMouseEvent *event) {

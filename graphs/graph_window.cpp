@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/mod_kyotu.h"
+#include "core/window_navigation.h"
 #include "graphs/frm_kigo.h"
 #include "platform/desktop_browser.h"
 #include "platform/message_box.h"
@@ -40,7 +41,7 @@ GraphWindow::GraphWindow(core::AppState &state, QWidget *menu) : QWidget(nullptr
 
     setWindowTitle(state_.TitleText);
     platform::setFixedClientSizeTwips(*this, core::kMainClientWidth, core::kMainClientHeight);
-    platform::moveToTwips(*this, state_.WindowTop, state_.WindowLeft);
+    core::placeMainWindow(*this, state_);
 }
 
 QColor GraphWindow::windowColour() const { return palette().color(QPalette::Base); }
@@ -125,7 +126,7 @@ void GraphWindow::addButtons(const ButtonsDesign &design) {
 }
 
 void GraphWindow::cmdKigo_Click() {
-    core::storeWindowPosition(state_, platform::topLeftTwips(*this));
+    core::storeWindowPosition(state_, *this);
     showLegend(state_);
 }
 
@@ -135,12 +136,7 @@ void GraphWindow::cmdHelp_Click() {
 }
 
 void GraphWindow::closeEvent(QCloseEvent *event) {
-    core::storeWindowPosition(state_, platform::topLeftTwips(*this));
-    if (menu_) {
-        platform::moveToTwips(*menu_, state_.WindowTop, state_.WindowLeft);
-        menu_->show();
-        menu_->activateWindow();
-    }
+    core::returnToMenu(state_, *this, menu_);
     event->accept();
 }
 

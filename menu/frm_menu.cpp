@@ -6,15 +6,14 @@
 #include "core/app_state.h"
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
-#include "drill/frm_bango.h"
-#include "drill/frm_mondai.h"
+#include "core/window_navigation.h"
 #include "menu/frm_version.h"
 #include "menu/menu_refresh.h"
 #include "platform/desktop_browser.h"
 #include "platform/message_box.h"
-#include "platform/window_geometry.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 namespace menu {
 
@@ -29,13 +28,17 @@ FrmMenu::FrmMenu(core::AppState &state, QWidget *parent) : QWidget(parent), stat
     ui->Image2->setPixmap(art::menuTitle(devicePixelRatioF()));
 
     setWindowTitle(state_.TitleText);
-    platform::moveToTwips(*this, state_.WindowTop, state_.WindowLeft);
+    core::placeMainWindow(*this, state_);
 
     connect(ui->cmdStart, &QPushButton::clicked, this, &FrmMenu::cmdStart_Click);
+    connect(ui->cmdGraph1, &QPushButton::clicked, this, [this] { requestAfterStoring(&FrmMenu::graph1Requested); });
+    connect(ui->cmdGraph2, &QPushButton::clicked, this, [this] { requestAfterStoring(&FrmMenu::graph2Requested); });
+    connect(ui->cmdOption, &QPushButton::clicked, this, [this] { requestAfterStoring(&FrmMenu::optionsRequested); });
     connect(ui->cmdVer, &QPushButton::clicked, this, &FrmMenu::cmdVer_Click);
     connect(ui->cmdHelp, &QPushButton::clicked, this, &FrmMenu::cmdHelp_Click);
     connect(ui->cmdEnd, &QPushButton::clicked, this, &QWidget::close);
-    drill::installStartNumberKey(*ui->cmdStart, state_);
+    // Keys reach the start button only while it has the focus, so Ctrl+Z does nothing anywhere else.
+    ui->cmdStart->installEventFilter(this);
     ui->cmdStart->setFocus();
 }
 
@@ -44,7 +47,7 @@ FrmMenu::~FrmMenu() { delete ui; }
 QPushButton *FrmMenu::cmdStart() const { return ui->cmdStart; }
 
 void FrmMenu::refresh() {
-    platform::moveToTwips(*this, state_.WindowTop, state_.WindowLeft);
+    core::placeMainWindow(*this, state_);
     const MenuView view = refreshMenu(state_);
     ui->lblNendo->setText(view.edition);
     ui->lblMondai->setText(view.remaining);
@@ -55,7 +58,27 @@ void FrmMenu::refresh() {
 }
 
 void FrmMenu::storePosition() {
-    core::storeWindowPosition(state_, platform::topLeftTwips(*this));
+    core::storeWindowPosition(state_, *this);
+}
+
+void FrmMenu::requestAfterStoring(void (FrmMenu::*request)()) {
+    storePosition();
+    emit(this->*request)();
+}
+
+bool isCharacterCode26(const QKeyEvent &event) {
+    if (event.text() == QString(QChar(26))) return true;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return event.key() == Qt::Key_Z && modifiers == Qt::ControlModifier;
+}
+
+bool FrmMenu::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ui->cmdStart && event->type() == QEvent::KeyPress
+        && isCharacterCode26(*static_cast<QKeyEvent *>(event))) {
+        requestAfterStoring(&FrmMenu::startNumberRequested);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool FrmMenu::event(QEvent *event) {
@@ -81,7 +104,7 @@ void FrmMenu::cmdStart_Click() {
     storePosition();
     state_.RunLength = core::kStandardRunLength;
     state_.StartMode = 0;
-    drill::openQuestionWindow(state_, this);
+    emit startRequested();
 }
 
 void FrmMenu::cmdVer_Click() {

@@ -6,6 +6,7 @@ namespace core { struct AppState; }
 namespace Ui { class FrmMenu; }
 class QPushButton;
 class QLabel;
+class QKeyEvent;
 
 namespace menu {
 
@@ -26,21 +27,34 @@ public:
     QPushButton *cmdStart() const;
 
 signals:
+    // What the menu asks for; the menu has already stored its position (and, for a run, the run values).
+    // The application opens the windows, so the menu needs none of them.
+    void startRequested();
+    void startNumberRequested();
+    void graph1Requested();
+    void graph2Requested();
+    void optionsRequested();
+
     // The menu has saved and closed: the program ends.
     void closed();
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void cmdStart_Click();
+    void requestAfterStoring(void (FrmMenu::*request)());
     void cmdVer_Click();
     void cmdHelp_Click();
 
     core::AppState &state_;
     Ui::FrmMenu *ui;
 };
+
+// True for the key press that carries character code 26 (Ctrl+Z).
+bool isCharacterCode26(const QKeyEvent &event);
 
 } // namespace menu

@@ -2,8 +2,8 @@
 
 #include "ui_frm_version.h"
 
-#include "core/mod_kyotu.h"
-#include "platform/window_geometry.h"
+#include "core/app_state.h"
+#include "core/window_navigation.h"
 
 namespace menu {
 
@@ -11,8 +11,7 @@ FrmVersion::FrmVersion(const core::AppState &state, QWidget *parent) : QDialog(p
     ui->setupUi(this);
     setFixedSize(size());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    const QPointF topLeft = core::centredTopLeft(state, platform::outerSizeTwips(*this));
-    platform::moveToTwips(*this, topLeft.y(), topLeft.x());
+    core::centreSmallWindow(*this, state);
     ui->Label1->setText(state.TitleText);
     ui->Label2->setText(state.HeaderLine2);
     ui->Label3->setText(state.HeaderLine3);

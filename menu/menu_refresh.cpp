@@ -1,5 +1,6 @@
 #include "menu/menu_refresh.h"
 
+#include "core/option_values.h"
 #include "core/question_id_set.h"
 
 namespace menu {
@@ -23,15 +24,12 @@ std::int64_t countRemaining(const core::AppState &state) {
 MenuView refreshMenu(core::AppState &state) {
     MenuView view;
     view.edition = editionText(state.TitleText);
-    if (state.Settings[core::ExcludeCorrect] == QLatin1String("1") &&
-        state.Settings[core::SelectMode] == QLatin1String("0")) {
+    if (core::excludeCorrect(state) && core::selectMode(state) == core::SelectionMode::ByGenre) {
         state.RemainingCount = countRemaining(state);
         view.remaining = QString::number(state.RemainingCount) + QStringLiteral("問");
         view.startEnabled = state.RemainingCount != 0;
     } else {
-        view.startEnabled = false;
-        for (int g = 1; g <= core::kGenreCount; ++g)
-            if (state.GenreSelection[g] == QLatin1String("1")) view.startEnabled = true;
+        view.startEnabled = core::anyGenreSelected(state);
         state.RemainingCount = 0;
     }
     return view;

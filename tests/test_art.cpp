@@ -3,9 +3,9 @@
 // lettering stays inside the frame, and the areas that windows draw over are
 // left plain.
 
-#include "art.h"
-#include "art_source.h"
-#include "patch_art.h"
+#include "assets/art.h"
+#include "assets/art_source.h"
+#include "assets/patch_art.h"
 
 #include <QImage>
 #include <QRegularExpression>

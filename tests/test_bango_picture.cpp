@@ -1,4 +1,5 @@
 // The start-number dialog (FrmBango, Ctrl+Z on the menu's start button) and the figure viewer (FrmPicture).
+#include "app/menu_requests.h"
 #include "core/app_state.h"
 #include "core/mod_kyotu.h"
 #include "drill/frm_bango.h"
@@ -6,7 +7,7 @@
 #include "drill/frm_picture.h"
 #include "menu/frm_menu.h"
 #include "drill/start_number.h"
-#include "drill_test_support.h"
+#include "tests/test_support.h"
 #include "platform/japanese_ui.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
@@ -23,8 +24,8 @@
 #include <algorithm>
 
 using drill::StartNumberVerdict;
-using drilltest::flushDeletes;
-using drilltest::openWindows;
+using testsupport::flushDeletes;
+using testsupport::openWindows;
 using platform::MessageAnswer;
 using platform::MessageButtons;
 
@@ -75,12 +76,12 @@ private:
     core::AppState state;
 
     QString figureFile(const QString &name) const {
-        return drilltest::programFolder(root, QStringLiteral("c")) + QStringLiteral("/zuhan/") + name;
+        return testsupport::programFolder(root, QStringLiteral("c")) + QStringLiteral("/zuhan/") + name;
     }
     // Questions Q1..Qcount of one genre, choice 1 correct.
     void fillBank(int count) {
-        drilltest::fillBank(state, count, [](int i) {
-            return drilltest::question(QStringLiteral("Q%1").arg(i), QStringLiteral("第49回"), QStringLiteral("100"),
+        testsupport::fillBank(state, count, [](int i) {
+            return testsupport::question(QStringLiteral("Q%1").arg(i), QStringLiteral("第49回"), QStringLiteral("100"),
                                        QStringLiteral("問題%1").arg(i), QStringLiteral("解説%1").arg(i), QStringLiteral("1"));
         });
     }
@@ -112,9 +113,9 @@ private slots:
     void initTestCase() {
         platform::installFontSubstitutions();
         QVERIFY(root.isValid());
-        QVERIFY(drilltest::writePicture(figureFile(QStringLiteral("a.jpg")), QSize(400, 300), QColor(200, 220, 255), "JPG"));
-        QVERIFY(drilltest::writePicture(figureFile(QStringLiteral("b.jpg")), QSize(250, 180), QColor(200, 220, 255), "JPG"));
-        QVERIFY(drilltest::writeNotAPicture(figureFile(QStringLiteral("broken.jpg")), "this is no JPEG"));
+        QVERIFY(testsupport::writePicture(figureFile(QStringLiteral("a.jpg")), QSize(400, 300), QColor(200, 220, 255), "JPG"));
+        QVERIFY(testsupport::writePicture(figureFile(QStringLiteral("b.jpg")), QSize(250, 180), QColor(200, 220, 255), "JPG"));
+        QVERIFY(testsupport::writeNotAPicture(figureFile(QStringLiteral("broken.jpg")), "this is no JPEG"));
     }
 
     void init() {
@@ -219,8 +220,9 @@ private slots:
         QCOMPARE(dialog.txtBango()->text(), QStringLiteral("1"));
         QCOMPARE(dialog.lblBango()->text(), QStringLiteral("／1234"));
         QCOMPARE(dialog.size(), QSize(293, 127));
-        // Centred on the menu rectangle: outer 4515 x 2415 twips inside 11595 x 8700 at (1882, 1410).
-        QCOMPARE(dialog.pos(), QPoint(platform::twipsToPixels(1882 + 3540), platform::twipsToPixels(1410 + 3142)));
+        // Centred on the menu rectangle: outer 4515 x 2415 twips inside 11595 x 8700 at (1882, 1410); the half
+        // twip of the top is kept until the whole pixel.
+        QCOMPARE(dialog.pos(), QPoint(platform::twipsToPixels(1882 + 3540), platform::twipsToPixels(1410 + 3142.5)));
         QVERIFY(!dialog.cmdOK()->isDefault());
         QVERIFY(!dialog.cmdOK()->autoDefault());
         dialog.show();
@@ -284,6 +286,7 @@ private slots:
     void validNumberStartsTheRunInPlaceOfTheMenu() {
         fillBank(1234);
         menu::FrmMenu menu(state);
+        app::connectMenuRequests(menu, state);
         menu.show();
         menu.move(100, 60);
         drill::FrmBango dialog(state, &menu);
@@ -324,6 +327,7 @@ private slots:
         state.StartMode = 0;
         state.RunLength = 10;
         menu::FrmMenu menu(state);
+        app::connectMenuRequests(menu, state);
         menu.show();
         drill::FrmBango dialog(state, &menu);
         dialog.show();
@@ -357,6 +361,7 @@ private slots:
         QFETCH(bool, opens);
         fillBank(1234);
         menu::FrmMenu menu(state);
+        app::connectMenuRequests(menu, state);
         menu.show();
         QVERIFY(QTest::qWaitForWindowActive(&menu));
         menu.move(150, 90);
@@ -380,6 +385,7 @@ private slots:
     void startNumberRunWrapsToTheFirstQuestion() {
         fillBank(1234);
         menu::FrmMenu menu(state);
+        app::connectMenuRequests(menu, state);
         menu.show();
         QVERIFY(QTest::qWaitForWindowActive(&menu));
         QCOMPARE(QApplication::focusWidget(), menu.cmdStart());
@@ -463,6 +469,7 @@ private slots:
         state.StartNumber = 1;
         state.RunLength = 10;
         menu::FrmMenu menu(state);
+        app::connectMenuRequests(menu, state);
         menu.show();
         drill::FrmMondai *window = drill::openQuestionWindow(state, &menu);
         QVERIFY(window);

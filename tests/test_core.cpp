@@ -3,7 +3,9 @@
 #include "core/genre_table.h"
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
+#include "core/option_values.h"
 #include "core/question_id_set.h"
+#include "core/text_values.h"
 #include "platform/cp932.h"
 #include "platform/drive_map.h"
 #include "platform/random_source.h"
@@ -46,10 +48,6 @@ struct Folder {
     core::AppState state;
     Folder() {
         state.WorkingFolder = dir.path();
-        state.BankFileName = QStringLiteral("data");
-        state.HistoryFileName = QStringLiteral("rireki");
-        state.SettingsFileName = QStringLiteral("set1");
-        state.GenreFileName = QStringLiteral("set2");
     }
     QString path(const QString &name) const { return dir.filePath(name); }
     bool load() { return core::LoadAll(state, QSizeF(1024 * 15, 768 * 15)); }
@@ -85,6 +83,13 @@ private slots:
     void unreadableHistoryIsNeverOverwritten();
     void failedSaveKeepsPreviousFileAndNamesIt();
     void questionIdSet();
+    void textValues_data();
+    void textValues();
+    void optionReads_data();
+    void optionReads();
+    void rangeSymbolFor_data();
+    void rangeSymbolFor();
+    void optionWritesStayInRange();
     void windowPosition();
     void centredWindows();
 };
@@ -437,10 +442,148 @@ void TestCore::questionIdSet() {
     QVERIFY(!ids.contains(QStringLiteral("問題１２３４")));
 }
 
+void TestCore::textValues_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("numeric");
+    QTest::addColumn<double>("leading");
+    QTest::addColumn<QString>("whole"); // "" when it names no whole number
+    QTest::newRow("digit") << "2" << true << 2.0 << "2";
+    QTest::newRow("sign, point, blanks") << " -1.5 " << true << -1.5 << "";
+    QTest::newRow("plus sign") << "+7" << true << 7.0 << "7";
+    QTest::newRow("whole with a point") << "3.0" << true << 3.0 << "3";
+    QTest::newRow("point first") << ".5" << true << 0.5 << "";
+    QTest::newRow("letters after") << "4x" << false << 4.0 << "";
+    QTest::newRow("exponent is not read") << "1e3" << false << 1.0 << "";
+    QTest::newRow("empty") << "" << false << 0.0 << "";
+    QTest::newRow("letters only") << "abc" << false << 0.0 << "";
+    QTest::newRow("beyond any integer") << "99999999999999999999" << true << 1e20 << "";
+    QTest::newRow("more digits than a double holds") << QString(400, QLatin1Char('9')) << true << 0.0 << "";
+}
+
+void TestCore::textValues() {
+    QFETCH(QString, text);
+    QFETCH(bool, numeric);
+    QFETCH(double, leading);
+    QFETCH(QString, whole);
+    QCOMPARE(core::isNumericText(text), numeric);
+    QCOMPARE(core::numberFromText(text).has_value(), numeric && leading != 0.0);
+    QCOMPARE(core::leadingNumber(text), leading);
+    const auto value = core::wholeNumberFromText(text);
+    QCOMPARE(value ? QString::number(*value) : QString(), whole);
+    const auto ranged = core::wholeNumberInRange(text, -1, 7);
+    QCOMPARE(ranged.has_value(), value && *value >= -1 && *value <= 7);
+}
+
+void TestCore::optionReads_data() {
+    QTest::addColumn<QStringList>("settings"); // slots 1..5
+    QTest::addColumn<QStringList>("genres");   // slots 1..10
+    QTest::addColumn<bool>("byExamination");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("exclude");
+    QTest::addColumn<bool>("noFigures");
+    QTest::addColumn<QString>("symbol");
+    const QStringList all = QString("1,1,1,1,1,1,1,1,1,1").split(',');
+    const QStringList onlyC = QString("0,0,1,0,0,0,0,0,0,0").split(',');
+    const QStringList none = QString("0,0,0,0,0,0,0,0,0,0").split(',');
+    QTest::newRow("defaults") << QStringList{"0", "0", "0", "0", "*"} << all << false << 0 << false << false << "*";
+    QTest::newRow("by examination, row 3") << QStringList{"1", "3", "1", "1", "5"} << all << true << 3 << true << true
+                                           << "5";
+    QTest::newRow("no row") << QStringList{"1", "-1", "0", "0", "1"} << all << true << -1 << false << false << "1";
+    QTest::newRow("huge index reads as no row") << QStringList{"1", "99999999999999999999", "0", "0", "1"} << all
+                                                << true << -1 << false << false << "1";
+    QTest::newRow("row beyond the list") << QStringList{"1", "8", "0", "0", "1"} << all << true << -1 << false << false
+                                         << "1";
+    QTest::newRow("index not a number") << QStringList{"1", "3x", "0", "0", "1"} << all << true << -1 << false << false
+                                        << "1";
+    QTest::newRow("index with blanks") << QStringList{"1", " 7 ", "0", "0", "9"} << all << true << 7 << false << false
+                                       << "9";
+    QTest::newRow("flags other than 0 and 1") << QStringList{"2", "0", "yes", "01", "*"} << all << false << 0 << false
+                                              << false << "*";
+    QTest::newRow("empty symbol, one genre") << QStringList{"0", "0", "0", "0", ""} << onlyC << false << 0 << false
+                                             << false << "C";
+    QTest::newRow("two-character symbol, all genres") << QStringList{"0", "0", "0", "0", "AB"} << all << false << 0
+                                                      << false << false << "*";
+    QTest::newRow("unknown letter, by examination") << QStringList{"1", "2", "0", "0", "K"} << all << true << 2
+                                                    << false << false << "4";
+    QTest::newRow("lower-case letter, no genre") << QStringList{"0", "0", "0", "0", "a"} << none << false << 0 << false
+                                                 << false << "*";
+    QTest::newRow("zero is no symbol") << QStringList{"0", "0", "0", "0", "0"} << onlyC << false << 0 << false << false
+                                       << "C";
+    QTest::newRow("a valid symbol is kept as stored") << QStringList{"0", "0", "0", "0", "J"} << all << false << 0
+                                                      << false << false << "J";
+}
+
+void TestCore::optionReads() {
+    QFETCH(QStringList, settings);
+    QFETCH(QStringList, genres);
+    QFETCH(bool, byExamination);
+    QFETCH(int, row);
+    QFETCH(bool, exclude);
+    QFETCH(bool, noFigures);
+    QFETCH(QString, symbol);
+    core::AppState state;
+    for (int s = 1; s <= 5; ++s) state.Settings[s] = settings.at(s - 1);
+    for (int g = 1; g <= 10; ++g) state.GenreSelection[g] = genres.at(g - 1);
+    const auto before = state.Settings;
+    QCOMPARE(core::selectMode(state) == core::SelectionMode::ByExamination, byExamination);
+    QCOMPARE(core::examRow(state), row);
+    QCOMPARE(core::excludeCorrect(state), exclude);
+    QCOMPARE(core::noFigures(state), noFigures);
+    QCOMPARE(core::rangeSymbol(state), symbol);
+    QVERIFY(before == state.Settings); // reading never rewrites the stored text
+}
+
+void TestCore::rangeSymbolFor_data() {
+    QTest::addColumn<bool>("byExamination");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("genres"); // ten flags
+    QTest::addColumn<QString>("symbol");
+    QTest::newRow("no genre keeps the old symbol") << false << 0 << "0000000000" << "+";
+    QTest::newRow("one genre: its letter") << false << 0 << "0010000000" << "C";
+    QTest::newRow("the last genre") << false << 0 << "0000000001" << "J";
+    QTest::newRow("two genres") << false << 0 << "1000000001" << "+";
+    QTest::newRow("nine genres") << false << 0 << "1111111110" << "+";
+    QTest::newRow("all ten") << false << 0 << "1111111111" << "*";
+    QTest::newRow("examination 42") << true << 0 << "1111111111" << "2";
+    QTest::newRow("examination 45") << true << 3 << "0000000000" << "5";
+    QTest::newRow("examination 49") << true << 7 << "0010000000" << "9";
+    QTest::newRow("no row") << true << -1 << "1111111111" << "1";
+}
+
+void TestCore::rangeSymbolFor() {
+    QFETCH(bool, byExamination);
+    QFETCH(int, row);
+    QFETCH(QString, genres);
+    QFETCH(QString, symbol);
+    core::GenreFlags flags{};
+    for (int g = 1; g <= 10; ++g) flags[static_cast<size_t>(g)] = genres.at(g - 1) == QLatin1Char('1');
+    const auto mode = byExamination ? core::SelectionMode::ByExamination : core::SelectionMode::ByGenre;
+    QCOMPARE(core::rangeSymbolFor(mode, row, flags, QStringLiteral("+")), symbol);
+}
+
+void TestCore::optionWritesStayInRange() {
+    core::AppState state;
+    core::setExamRow(state, 8);
+    QCOMPARE(state.Settings[core::ExamIndex], QStringLiteral("-1"));
+    core::setExamRow(state, 7);
+    QCOMPARE(state.Settings[core::ExamIndex], QStringLiteral("7"));
+    core::setRangeSymbol(state, QStringLiteral("AB"));
+    QCOMPARE(state.Settings[core::RangeSymbol], QStringLiteral("*"));
+    core::setSelectMode(state, core::SelectionMode::ByExamination);
+    core::setExcludeCorrect(state, true);
+    core::setNoFigures(state, false);
+    QCOMPARE((QStringList{state.Settings[1], state.Settings[3], state.Settings[4]}), (QStringList{"1", "1", "0"}));
+    core::GenreFlags genres{};
+    genres[2] = true;
+    core::setSelectedGenres(state, genres);
+    QCOMPARE(state.GenreSelection[1], QStringLiteral("0"));
+    QCOMPARE(state.GenreSelection[2], QStringLiteral("1"));
+    QVERIFY(state.GenreSelection[0].isEmpty());
+}
+
 void TestCore::windowPosition() {
     core::AppState state;
     state.WorkingFolder = QStringLiteral("/nonexistent-velk-folder");
-    state.BankFileName = QStringLiteral("data");
     core::LoadAll(state, QSizeF(1024 * 15, 768 * 15));
     QCOMPARE(state.WindowTop, 1410);
     QCOMPARE(state.WindowLeft, 1882);

@@ -7,7 +7,7 @@
 #include "drill/question_selection.h"
 #include "drill/question_text.h"
 #include "drill/run_steps.h"
-#include "drill_test_support.h"
+#include "tests/test_support.h"
 #include "platform/random_source.h"
 
 #include <QDir>
@@ -17,15 +17,15 @@
 
 using core::AppState;
 using core::QuestionRecord;
-using drilltest::fileLines;
-using drilltest::numberedId;
+using testsupport::fileLines;
+using testsupport::numberedId;
 
 namespace {
 
 // Text, explanation and examination follow from the id; seikai "2|4" makes choices 2 and 4 correct.
 QuestionRecord question(const QString &id, const QString &genre, const QString &seikai = QStringLiteral("1"),
                         const QString &rule = QString()) {
-    QuestionRecord q = drilltest::question(id, QStringLiteral("第%1回").arg(id.left(2)), genre,
+    QuestionRecord q = testsupport::question(id, QStringLiteral("第%1回").arg(id.left(2)), genre,
                                            QStringLiteral("問題 %1").arg(id), QStringLiteral("解説 %1").arg(id), seikai);
     q.HANTEI_HOSHIKI = rule;
     return q;
@@ -43,7 +43,7 @@ void addNumbered(AppState &state, int first, int last) {
 
 // By genre, every genre selected, no exclusion, no figures; files go to folder.
 AppState makeState(const QString &folder) {
-    AppState state = drilltest::stateIn(folder);
+    AppState state = testsupport::stateIn(folder);
     state.Settings = {QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"),
                       QStringLiteral("*")};
     state.RunLength = 10;
@@ -89,7 +89,7 @@ class TestDrill : public QObject {
 
 private:
     QTemporaryDir dir_;
-    drilltest::ScriptedRandom random_;
+    testsupport::ScriptedRandom random_;
 
 private slots:
     void init() {
@@ -308,6 +308,8 @@ private slots:
         QTest::newRow("46th") << "4" << 5LL;
         QTest::newRow("47th, beyond the bank") << "5" << 0LL;
         QTest::newRow("no row selected") << "-1" << 1LL;
+        QTest::newRow("a row beyond the list reads as none") << "8" << 1LL;
+        QTest::newRow("an index beyond any integer reads as none") << "99999999999999999999" << 1LL;
     }
     void byExaminationStart() {
         QFETCH(QString, examIndex);
@@ -382,6 +384,34 @@ private slots:
         // Saved at once, not only when the menu closes.
         QCOMPARE(fileLines(dir_.filePath(QStringLiteral("rireki"))), 10);
         QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("set1"))));
+    }
+
+    // Whatever "set1" holds, the history's one-character range column gets one valid symbol.
+    void historyTakesAValidRangeSymbol_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("onlyGenre"); // 0: all genres selected
+        QTest::addColumn<QString>("written");
+        QTest::newRow("valid") << "+" << 0 << "+";
+        QTest::newRow("empty, all genres") << "" << 0 << "*";
+        QTest::newRow("two characters, one genre") << "AB" << 1 << "A";
+        QTest::newRow("unknown letter") << "Z" << 0 << "*";
+    }
+    void historyTakesAValidRangeSymbol() {
+        QFETCH(QString, stored);
+        QFETCH(int, onlyGenre);
+        QFETCH(QString, written);
+        AppState state = makeState(dir_.path());
+        state.Settings[core::RangeSymbol] = stored;
+        if (onlyGenre != 0)
+            for (int g = 1; g <= core::kGenreCount; ++g) state.GenreSelection[g] = g == onlyGenre ? "1" : "0";
+        state.RunLength = 1;
+        addNumbered(state, 1, 3);
+        drill::RunState run;
+        drill::openRun(state, run);
+        answer(state, run, true);
+        QCOMPARE(state.HistoryCount, 1LL);
+        QCOMPARE(state.QuestionHistory[1].RangeSymbol, written);
+        QCOMPARE(core::historyLine(state.QuestionHistory[1]).size(), 13);
     }
 
     void earlyEnd_data() {
@@ -527,11 +557,11 @@ private slots:
         QTemporaryDir root;
         AppState state = makeState(root.path());
         for (const QString &file : files) {
-            const QString program = drilltest::programFolder(root, file.left(1));
+            const QString program = testsupport::programFolder(root, file.left(1));
             for (const QString &path : {program + QStringLiteral("/zuhan/f1.png"), program + QStringLiteral("/zuhan/sub/f1.png"),
                                         program + QStringLiteral("/f1.png")}) {
-                if (file.endsWith(QLatin1Char('!'))) QVERIFY(drilltest::writeNotAPicture(path, "not a picture"));
-                else QVERIFY(drilltest::writePicture(path, QSize(40, 30), Qt::white));
+                if (file.endsWith(QLatin1Char('!'))) QVERIFY(testsupport::writeNotAPicture(path, "not a picture"));
+                else QVERIFY(testsupport::writePicture(path, QSize(40, 30), Qt::white));
             }
         }
         QCOMPARE(drill::FC_GET_PICTURE_PATH(state, name), folder);

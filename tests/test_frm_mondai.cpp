@@ -1,10 +1,11 @@
 // The question window offscreen: runs clicked through from the menu, review, the hidden key, figures.
+#include "app/menu_requests.h"
 #include "core/app_state.h"
 #include "core/history_file.h"
 #include "drill/frm_hantei.h"
 #include "drill/frm_mondai.h"
 #include "drill/frm_picture.h"
-#include "drill_test_support.h"
+#include "tests/test_support.h"
 #include "menu/frm_menu.h"
 #include "platform/browser.h"
 #include "platform/desktop_browser.h"
@@ -19,60 +20,42 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 using core::AppState;
-using drilltest::fileLines;
-using drilltest::flushDeletes;
+using testsupport::fileLines;
+using testsupport::flushDeletes;
 
 namespace {
 
-class RecordingBrowser final : public platform::BrowserLauncher {
-public:
-    QList<QUrl> opened;
-    bool open(const QUrl &url) override {
-        opened.append(url);
-        return true;
-    }
-};
-
 // Closes every judgment banner as soon as it is up, by a click, and remembers what it showed.
-class BannerWatcher : public QObject {
+class BannerWatcher {
 public:
     QStringList shown; // objectName of the one visible banner, or "several"
     QList<int> elements;
 
-    BannerWatcher() {
-        timer_.setInterval(5);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            auto *banner = qobject_cast<drill::FrmHantei *>(QApplication::activeModalWidget());
-            if (!banner) return;
-            QStringList visible;
-            for (QLabel *label : banner->imgHantei)
-                if (label->isVisibleTo(banner)) visible.append(label->objectName());
-            shown.append(visible.size() == 1 ? visible.first() : QStringLiteral("several"));
-            elements.append(banner->shownElement());
-            QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(20, 20));
-        });
-        timer_.start();
-    }
-
 private:
-    QTimer timer_;
+    testsupport::AnswerDialogs<drill::FrmHantei> answer_{[this](drill::FrmHantei &banner) {
+        QStringList visible;
+        for (QLabel *label : banner.imgHantei)
+            if (label->isVisibleTo(&banner)) visible.append(label->objectName());
+        shown.append(visible.size() == 1 ? visible.first() : QStringLiteral("several"));
+        elements.append(banner.shownElement());
+        QTest::mouseClick(&banner, Qt::LeftButton, {}, QPoint(20, 20));
+    }, testsupport::AnswerDialogs<drill::FrmHantei>::EveryOne};
 };
 
 // Genres 100 and 840 by turns; one correct choice, two on every third question.
 AppState makeState(const QString &folder, int questions, const QString &selectMode, const QString &excludeCorrect) {
-    AppState state = drilltest::stateIn(folder);
+    AppState state = testsupport::stateIn(folder);
     state.TitleText = QStringLiteral("臨床検査技師国家試験問題集 2004");
     state.Settings = {QString(), selectMode, QStringLiteral("0"), excludeCorrect, QStringLiteral("0"), QStringLiteral("*")};
     state.WindowTop = 1500;
     state.WindowLeft = 1800;
-    drilltest::fillBank(state, questions, [](int i) {
+    testsupport::fillBank(state, questions, [](int i) {
         QString seikai = QString::number(i % 5 + 1);
         if (i % 3 == 0) seikai += QLatin1Char('|') + QString::number((i + 2) % 5 + 1);
-        return drilltest::question(drilltest::numberedId(i), QStringLiteral("第42回（1996年）午前"),
+        return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回（1996年）午前"),
                                    i % 2 ? QStringLiteral("100") : QStringLiteral("840"), QStringLiteral("問%1の本文。").arg(i),
                                    QStringLiteral("問%1の解説。†第二段落。").arg(i), seikai);
     });
@@ -87,7 +70,7 @@ drill::FrmMondai *openOn(AppState &state, std::int64_t number) {
     return drill::openQuestionWindow(state, nullptr);
 }
 
-drill::FrmMondai *questionWindow() { return drilltest::openWindows<drill::FrmMondai>().value(0); }
+drill::FrmMondai *questionWindow() { return testsupport::openWindows<drill::FrmMondai>().value(0); }
 
 QPushButton *button(drill::FrmMondai *window, const char *name) { return window->button(name); }
 
@@ -122,9 +105,9 @@ class TestFrmMondai : public QObject {
 
 private:
     QTemporaryDir dir_;
-    drilltest::ScriptedRandom random_;
+    testsupport::ScriptedRandom random_;
     platform::ScriptedMessageBoxes boxes_;
-    RecordingBrowser browser_;
+    testsupport::RecordingBrowser browser_;
 
 private slots:
     void init() {
@@ -147,6 +130,7 @@ private slots:
     void byGenreRunFromMenuToBannerAndBack() {
         AppState state = makeState(dir_.path(), 12, QStringLiteral("0"), QStringLiteral("1"));
         menu::FrmMenu menu(state);
+        app::connectMenuRequests(menu, state);
         menu.show();
         QCOMPARE(menu.findChild<QLabel *>(QStringLiteral("lblMondai"))->text(), QStringLiteral("12問"));
         // Ten draws of the first candidate, then the fourth banner of the band.
@@ -312,6 +296,7 @@ private slots:
     void leavingEarlyWritesNothing() {
         AppState state = makeState(dir_.path(), 12, QStringLiteral("0"), QStringLiteral("0"));
         menu::FrmMenu menu(state);
+        app::connectMenuRequests(menu, state);
         menu.show();
         QTest::mouseClick(menu.cmdStart(), Qt::LeftButton);
         QPointer<drill::FrmMondai> window = questionWindow();
@@ -335,6 +320,7 @@ private slots:
         AppState state = makeState(dir_.path(), 4, QStringLiteral("0"), QStringLiteral("0"));
         for (int g = 1; g <= core::kGenreCount; ++g) state.GenreSelection[g] = g == 3 ? QStringLiteral("1") : QStringLiteral("0");
         menu::FrmMenu menu(state);
+        app::connectMenuRequests(menu, state);
         menu.show();
         QTest::mouseClick(menu.cmdStart(), Qt::LeftButton);
         QVERIFY(!questionWindow());
@@ -360,9 +346,9 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(QString, folder);
         QTemporaryDir root;
-        const QString program = drilltest::programFolder(root, QStringLiteral("e"));
-        QVERIFY(drilltest::writePicture(program + QStringLiteral("/zuhan/fig.png"), QSize(400, 300), Qt::darkCyan));
-        QVERIFY(drilltest::writePicture(program + QStringLiteral("/fig.png"), QSize(400, 300), Qt::darkCyan));
+        const QString program = testsupport::programFolder(root, QStringLiteral("e"));
+        QVERIFY(testsupport::writePicture(program + QStringLiteral("/zuhan/fig.png"), QSize(400, 300), Qt::darkCyan));
+        QVERIFY(testsupport::writePicture(program + QStringLiteral("/fig.png"), QSize(400, 300), Qt::darkCyan));
         AppState state = makeState(root.path(), 2, QStringLiteral("0"), QStringLiteral("0"));
         state.Settings[core::NoFigures] = noFigures;
         state.QuestionBank[1].M_GAZO_FILE_NAME = fileName;
@@ -389,9 +375,9 @@ private slots:
 
     void unloadableFigureLeavesNoStalePicture() {
         QTemporaryDir root;
-        const QString zuhan = drilltest::programFolder(root, QStringLiteral("c")) + QStringLiteral("/zuhan");
-        QVERIFY(drilltest::writePicture(zuhan + QStringLiteral("/good.png"), QSize(200, 100), Qt::darkRed));
-        QVERIFY(drilltest::writeNotAPicture(zuhan + QStringLiteral("/broken.jpg"), "no picture here"));
+        const QString zuhan = testsupport::programFolder(root, QStringLiteral("c")) + QStringLiteral("/zuhan");
+        QVERIFY(testsupport::writePicture(zuhan + QStringLiteral("/good.png"), QSize(200, 100), Qt::darkRed));
+        QVERIFY(testsupport::writeNotAPicture(zuhan + QStringLiteral("/broken.jpg"), "no picture here"));
         AppState state = makeState(root.path(), 2, QStringLiteral("0"), QStringLiteral("0"));
         state.QuestionBank[1].M_GAZO_FILE_NAME = QStringLiteral("good.png");
         state.QuestionBank[2].M_GAZO_FILE_NAME = QStringLiteral("broken.jpg");
@@ -414,8 +400,9 @@ private slots:
         QCOMPARE(banner.windowTitle(), QStringLiteral("判定メッセージ"));
         QCOMPARE(banner.size(), QSize(610, 110));
         QCOMPARE(banner.shownElement(), 9); // 6 of 10: band 3, second banner
-        // Centred on the menu-sized rectangle at 1500, 1800 twips: left 2962.5 -> 2962, top 4770.
-        QCOMPARE(banner.pos(), QPoint(197, 318));
+        // Centred on the menu-sized rectangle at 1500, 1800 twips: left 2962.5 twips = 197.5 px -> 198 (half
+        // to even, not rounded to whole twips first), top 4770.
+        QCOMPARE(banner.pos(), QPoint(198, 318));
         banner.show();
         QVERIFY(banner.imgHantei[9]->isVisible() && !banner.imgHantei[8]->isVisible());
         QVERIFY(!banner.imgHantei[9]->pixmap().isNull());

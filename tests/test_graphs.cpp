@@ -1,16 +1,18 @@
 // The score graphs: their geometry from the history, the drawn windows offscreen, and the legend.
+#include "app/menu_requests.h"
 #include "core/app_state.h"
 #include "core/genre_table.h"
 #include "graphs/frm_graph1.h"
 #include "graphs/frm_graph2.h"
 #include "graphs/frm_kigo.h"
 #include "graphs/graph_build.h"
-#include "platform/browser.h"
+#include "menu/frm_menu.h"
 #include "platform/desktop_browser.h"
 #include "platform/japanese_ui.h"
 #include "platform/message_box.h"
 #include "platform/twips_shapes.h"
 #include "platform/window_geometry.h"
+#include "tests/test_support.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -73,25 +75,11 @@ QImage rendered(QWidget &window, qreal dpr) {
     return pixmap.toImage();
 }
 
-class RecordingBrowser final : public platform::BrowserLauncher {
-public:
-    QList<QUrl> opened;
-    bool open(const QUrl &url) override {
-        opened.append(url);
-        return true;
-    }
-};
-
-QList<graphs::FrmKigo *> openLegends() {
-    QList<graphs::FrmKigo *> legends;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *legend = qobject_cast<graphs::FrmKigo *>(widget); legend && legend->isVisible()) legends << legend;
-    return legends;
-}
+QList<graphs::FrmKigo *> openLegends() { return testsupport::openWindows<graphs::FrmKigo>(); }
 
 void closeAllWindows() {
     for (QWidget *widget : QApplication::topLevelWidgets()) widget->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::flushDeletes();
 }
 
 } // namespace
@@ -125,7 +113,7 @@ private slots:
 
 private:
     platform::ScriptedMessageBoxes messages_;
-    RecordingBrowser browser_;
+    testsupport::RecordingBrowser browser_;
 };
 
 void TestGraphs::initTestCase() { platform::installFontSubstitutions(); }
@@ -452,7 +440,7 @@ void TestGraphs::legendOpensOnceWithoutMoving() {
     // Closing the graph leaves the legend open.
     QPointer<graphs::FrmKigo> kept(legend);
     graph->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::flushDeletes();
     QVERIFY(kept && kept->isVisible());
 }
 
@@ -473,34 +461,39 @@ void TestGraphs::clickAnywhereClosesTheLegend() {
     QVERIFY(QTest::qWaitForWindowExposed(legend));
     const QPoint at(qRound(twips.x() / 15), qRound(twips.y() / 15));
     QTest::mouseClick(legend->windowHandle(), Qt::LeftButton, {}, at);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::flushDeletes();
     QVERIFY(!legend);
 }
 
 void TestGraphs::closingReturnsToTheMenuAtItsPlace_data() {
-    QTest::addColumn<int>("graph");
+    QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("byButton");
-    QTest::newRow("time graph, 閉じる") << 1 << true;
-    QTest::newRow("time graph, close box") << 1 << false;
-    QTest::newRow("genre graph, 閉じる") << 2 << true;
+    QTest::newRow("時系列成績グラフ, 閉じる") << "cmdGraph1" << true;
+    QTest::newRow("時系列成績グラフ, close box") << "cmdGraph1" << false;
+    QTest::newRow("ジャンル別成績グラフ, 閉じる") << "cmdGraph2" << true;
 }
 
 void TestGraphs::closingReturnsToTheMenuAtItsPlace() {
-    QFETCH(int, graph);
+    QFETCH(QString, button);
     QFETCH(bool, byButton);
-    core::AppState state = stateWithRuns({"1111111111|*"});
+    QTemporaryDir folder;
+    core::AppState state = testsupport::stateIn(folder.path());
+    state.TitleText = QStringLiteral("臨床検査技師国家試験問題集 2004");
+    addRun(state, QStringLiteral("1111111111"), QStringLiteral("*"));
     state.WindowTop = 1410;
     state.WindowLeft = 1882;
-    QWidget menu;
+    menu::FrmMenu menu(state);
+    app::connectMenuRequests(menu, state);
     menu.show();
 
-    graphs::GraphWindow *window = graph == 1 ? static_cast<graphs::GraphWindow *>(graphs::openGraph1(state, menu))
-                                             : graphs::openGraph2(state, menu);
-    QVERIFY(window->isVisible());
+    menu.findChild<QPushButton *>(button)->click();
+    const QList<graphs::GraphWindow *> graphs = testsupport::openWindows<graphs::GraphWindow>();
+    QCOMPARE(graphs.size(), 1);
+    graphs::GraphWindow *window = graphs.first();
+    QCOMPARE(window->objectName(), button == QLatin1String("cmdGraph1") ? "FrmGraph1" : "FrmGraph2");
     QVERIFY(!menu.isVisible());
-    QCOMPARE(platform::topLeftTwips(*window), QPoint(1875, 1410)); // whole pixels of 1882, 1410 twips
-    QCOMPARE(window->windowFlags() & Qt::WindowType_Mask, Qt::Window);
     QVERIFY(!window->isModal());
+    QCOMPARE(platform::topLeftTwips(*window), QPoint(1875, 1410)); // the menu's place, in whole pixels
 
     platform::moveToTwips(*window, 2400, 3000);
     QPointer<graphs::GraphWindow> open(window);
@@ -508,7 +501,7 @@ void TestGraphs::closingReturnsToTheMenuAtItsPlace() {
         window->cmdClose()->click();
     else
         window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::flushDeletes();
     QVERIFY(!open);
     QVERIFY(menu.isVisible());
     QCOMPARE(state.WindowTop, 2400);

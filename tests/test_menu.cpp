@@ -1,5 +1,5 @@
 // The main menu: the remaining count, the window offscreen, saving on close, the version dialog and help.
-#include "art.h"
+#include "assets/art.h"
 #include "core/app_state.h"
 #include "core/genre_table.h"
 #include "core/history_file.h"
@@ -10,6 +10,7 @@
 #include "platform/desktop_browser.h"
 #include "platform/japanese_ui.h"
 #include "platform/message_box.h"
+#include "tests/test_support.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -17,10 +18,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
+
+using testsupport::addHistory;
+using testsupport::readAll;
 
 // 100 questions, ten of each genre (question q has genre index 1 + (q - 1) % 10).
 void fillBank(core::AppState &state, int questions = 100) {
@@ -30,30 +33,6 @@ void fillBank(core::AppState &state, int questions = 100) {
         state.QuestionBank[q].MONDAI_ID = QStringLiteral("45%1").arg(q, 5, 10, QLatin1Char('0'));
         state.QuestionBank[q].GENRE = core::GenreTable()[1 + (q - 1) % 10].code;
     }
-}
-
-void addHistory(core::AppState &state, int question, const char *result, const char *flag) {
-    auto &record = state.QuestionHistory[++state.HistoryCount];
-    record.QuestionId = state.QuestionBank[question].MONDAI_ID;
-    record.Result = QString::fromLatin1(result);
-    record.ExclusionFlag = QString::fromLatin1(flag);
-    record.GenreCode = state.QuestionBank[question].GENRE;
-    record.RangeSymbol = QStringLiteral("*");
-}
-
-class RecordingBrowser : public platform::BrowserLauncher {
-public:
-    QList<QUrl> opened;
-    bool answer = true;
-    bool open(const QUrl &url) override {
-        opened.append(url);
-        return answer;
-    }
-};
-
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -79,7 +58,7 @@ private slots:
 
 private:
     platform::ScriptedMessageBoxes messages_;
-    RecordingBrowser browser_;
+    testsupport::RecordingBrowser browser_;
 };
 
 void TestMenu::init() {
@@ -223,9 +202,6 @@ void TestMenu::closingSavesLikeTheEndButton() {
     QTemporaryDir dir;
     core::AppState state;
     state.WorkingFolder = dir.path();
-    state.HistoryFileName = QStringLiteral("rireki");
-    state.SettingsFileName = QStringLiteral("set1");
-    state.GenreFileName = QStringLiteral("set2");
     fillBank(state);
     core::applyDefaultSettings(state);
     addHistory(state, 3, "0", "1");
@@ -248,9 +224,6 @@ void TestMenu::failedSaveNamesTheFile() {
     QVERIFY(QDir(dir.path()).mkdir("set2")); // a folder cannot be replaced by the file
     core::AppState state;
     state.WorkingFolder = dir.path();
-    state.HistoryFileName = QStringLiteral("rireki");
-    state.SettingsFileName = QStringLiteral("set1");
-    state.GenreFileName = QStringLiteral("set2");
     core::applyDefaultSettings(state);
     menu::FrmMenu window(state);
     window.show();
@@ -278,7 +251,8 @@ void TestMenu::versionDialogCentredWithHeaderLines() {
     QCOMPARE(dialog.pos(), QPoint(426, 277));
 
     // Modal over the menu; OK closes it.
-    QTimer::singleShot(0, &dialog, [&] { QTest::mouseClick(dialog.findChild<QPushButton *>("cmdOK"), Qt::LeftButton); });
+    testsupport::AnswerDialogs<menu::FrmVersion> clickOk(
+        [](menu::FrmVersion &shown) { QTest::mouseClick(shown.findChild<QPushButton *>("cmdOK"), Qt::LeftButton); });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
 }
 

@@ -1,10 +1,12 @@
-// The bundled sample bank names figures by file name only; every one of them must have
-// been drawn by the build and be a picture the figure viewer can show.
+// The bundled sample bank: the house rules its questions keep, its labelling, and the figures it
+// names (by file name only), each drawn by the build and small enough for the figure viewer.
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QTest>
@@ -27,6 +29,16 @@ QSet<QString> figuresNamedIn(const QString &path)
     return names;
 }
 
+QStringList bankLines()
+{
+    QFile file(QStringLiteral(VELK_SAMPLE_BANK));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Field indices of a question line.
+enum { Id = 0, Stem = 3, Explanation = 5, FirstKey = 7, Rule = 12 };
+
 } // namespace
 
 class TestSample : public QObject {
@@ -37,6 +49,70 @@ private slots:
     {
         QVERIFY2(QFileInfo::exists(QStringLiteral(VELK_SAMPLE_BANK)), VELK_SAMPLE_BANK);
         QVERIFY(!figuresNamedIn(QStringLiteral(VELK_SAMPLE_BANK)).isEmpty());
+    }
+
+    void labelledAsOriginalQuestions()
+    {
+        const QStringList lines = bankLines();
+        QVERIFY(lines.size() > 3);
+        QVERIFY2(lines[0].contains(QStringLiteral("オリジナル問題")), qPrintable(lines[0]));
+        QVERIFY2(QRegularExpression(QStringLiteral("[0-9]{4}$")).match(lines[0]).hasMatch(), qPrintable(lines[0]));
+        QVERIFY2(lines[1].contains(QStringLiteral("オリジナル問題")), qPrintable(lines[1]));
+        // The version dialog shows the three header lines in labels 313 pixels wide, in 10-point P Gothic.
+        QFont font(QStringLiteral("IPAPGothic"));
+        font.setPointSize(10);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(QFontMetrics(font).horizontalAdvance(lines[i]) <= 300, qPrintable(lines[i]));
+    }
+
+    // What the stem asks for and what is judged correct agree: a single-answer stem has one key (none for
+    // 「解なし」) unless the any-one rule is set and the stem says so; 「2つ選べ」 has exactly two keys.
+    void questionKeepsHouseRules_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        const QStringList lines = bankLines();
+        for (qsizetype i = 3; i < lines.size(); ++i) {
+            const QStringList fields = lines[i].split(QLatin1Char('|'));
+            QTest::newRow(qPrintable(fields.value(Id))) << fields;
+        }
+    }
+
+    void questionKeepsHouseRules()
+    {
+        QFETCH(QStringList, fields);
+        QVERIFY(fields.size() > Rule);
+        int keys = 0;
+        for (int k = FirstKey; k < FirstKey + 5; ++k) keys += fields[k].isEmpty() ? 0 : 1;
+        const QString &stem = fields[Stem];
+        const bool anyOne = fields[Rule] == QLatin1String("1");
+        QCOMPARE(stem.contains(QStringLiteral("どちらを選んでもよい")), anyOne);
+        if (anyOne || stem.contains(QStringLiteral("2つ選べ"))) QCOMPARE(keys, 2);
+        else QVERIFY2(keys <= 1, qPrintable(QStringLiteral("%1 keys under a single-answer stem").arg(keys)));
+        if (!anyOne) QVERIFY(fields[Rule].isEmpty() || fields[Rule] == QLatin1String("0"));
+        QVERIFY2(fields[Explanation].startsWith(QStringLiteral("正解は")), qPrintable(fields[Explanation].left(30)));
+    }
+
+    // One house style across the bank, and no invented history of past examinations.
+    void houseStyle_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("exam history") << QStringLiteral("出題時|正解とされた|正解として扱");
+        QTest::newRow("pairs with one dash") << QStringLiteral("―|—| - ");
+        QTest::newRow("combination answers") << QStringLiteral("（[ａ-ｅ]と[ａ-ｅ]");
+        QTest::newRow("解なし") << QStringLiteral("正しい選択肢はない");
+        QTest::newRow("ウェルシュ") << QStringLiteral("ウエルシュ");
+        QTest::newRow("生理食塩液") << QStringLiteral("生理食塩水");
+        QTest::newRow("トリグリセリド") << QStringLiteral("トリグリセライド");
+        QTest::newRow("Ⅰ型") << QStringLiteral("(?<![A-Za-z])I型");
+    }
+
+    void houseStyle()
+    {
+        QFETCH(QString, pattern);
+        const QRegularExpression re(pattern);
+        const QStringList lines = bankLines();
+        for (qsizetype i = 3; i < lines.size(); ++i)
+            QVERIFY2(!re.match(lines[i]).hasMatch(), qPrintable(QStringLiteral("line %1: %2").arg(i + 1).arg(re.match(lines[i]).captured())));
     }
 
     void figureIsDrawnAndFits_data()

@@ -5,29 +5,315 @@
 #include "core/text_lines.h"
 #include "platform/cp932.h"
 
+#include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <vector>
 
 namespace banktool {
 namespace {
+// Texts from the bank go into messages through one multi-argument arg() (or the last one), so that a "%1"
+// in them is never taken for a placeholder.
 
-QString describe(QChar c) {
-    return QStringLiteral("「%1」(U+%2)").arg(c).arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+constexpr int kFirstExam = 42;
+constexpr int kLastExam = 49;
+// A file with more problems than this is not a bank with a few mistakes; listing millions of lines of a
+// damaged file would only bury the first ones.
+constexpr qsizetype kProblemLimit = 500;
+
+QString codePoint(char32_t c) {
+    return QStringLiteral("U+%1").arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
 }
 
-void checkRepresentable(const QString &text, qsizetype line, QList<Problem> &problems) {
-    if (platform::encodeCp932(text)) return;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        if (!platform::encodeCp932(QStringView(text).sliced(i, width))) {
-            problems.append({line, QStringLiteral("%1文字目の%2はシフトJIS（コードページ932）で表せません")
-                                       .arg(i + 1)
-                                       .arg(width == 1 ? describe(text.at(i)) : text.mid(i, 2))});
+QString describe(QStringView text) {
+    const char32_t c = text.size() == 2 ? QChar::surrogateToUcs4(text[0], text[1]) : text[0].unicode();
+    return QStringLiteral("「%1」(%2)").arg(text).arg(codePoint(c));
+}
+
+bool isControl(QChar c) { return c.category() == QChar::Other_Control; }
+
+// The character that `text` becomes when stored and read back; nullopt when it cannot be stored.
+std::optional<QString> storedAs(QStringView text) {
+    const auto bytes = platform::encodeCp932(text);
+    if (!bytes) return std::nullopt;
+    return platform::decodeCp932(*bytes);
+}
+
+// Control characters and characters that cannot be stored as they are, each with its column.
+void checkCharacters(const QString &line, qsizetype lineNo, QList<Problem> &problems) {
+    qsizetype column = 0;
+    const auto whole = storedAs(line);
+    const bool representable = whole && *whole == line;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        ++column;
+        const qsizetype width = line.at(i).isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
+        const QStringView ch = QStringView(line).sliced(i, width);
+        if (width == 1 && isControl(line.at(i))) {
+            problems.append({lineNo,
+                             QStringLiteral("%1文字目に制御文字 %2 があります（改行は「†」で書きます。タブなどの制御文字は書けません）")
+                                 .arg(column).arg(codePoint(line.at(i).unicode())),
+                             column});
+        } else if (!representable) {
+            const auto back = storedAs(ch);
+            if (!back)
+                problems.append({lineNo, QStringLiteral("%1文字目の%2はシフトJIS（コードページ932）で表せません").arg(column).arg(describe(ch)),
+                                 column});
+            else if (*back != ch)
+                problems.append({lineNo, QStringLiteral("%1文字目の%2は格納すると%3に変わります（%3で書いてください）")
+                                             .arg(column).arg(describe(ch), describe(*back)),
+                                 column});
         }
         i += width - 1;
     }
 }
 
+QString validGenres() {
+    QStringList codes;
+    for (int g = 1; g < static_cast<int>(core::GenreTable().size()); ++g)
+        codes.append(QStringLiteral("%1（%2）").arg(core::GenreTable()[g].code, core::GenreTable()[g].name));
+    return codes.join(QStringLiteral("、"));
+}
+
+// The examination number that an examination text such as "第45回（1999年）午前" names, or 0.
+int examOfText(const QString &text) {
+    static const QRegularExpression pattern(QStringLiteral("第\\s*(\\d+)\\s*回"), QRegularExpression::UseUnicodePropertiesOption);
+    const auto match = pattern.match(text);
+    if (!match.hasMatch()) return 0;
+    int value = 0;
+    for (QChar c : match.capturedView(1)) value = value * 10 + c.digitValue();
+    return value;
+}
+
+bool looksLikeQuestion(const QString &line) { return line.count(QLatin1Char('|')) >= 6; }
+
+const char *const kHeaderNames[] = {"1行目（題名）", "2行目（版）", "3行目（著作権表示）"};
+
+void checkHeader(const std::vector<const QString *> &lines, QList<Problem> &problems) {
+    const qsizetype headerLines = std::min<qsizetype>(3, static_cast<qsizetype>(lines.size()));
+    bool questionInHeader = false;
+    for (qsizetype i = 0; i < headerLines; ++i) {
+        if (!lines[i]) continue;
+        const QString &line = *lines[i];
+        const QString name = QString::fromUtf8(kHeaderNames[i]);
+        if (looksLikeQuestion(line)) {
+            problems.append({i + 1, QStringLiteral("見出しの%1があるはずの所に問題の行があります。"
+                                                   "先頭の3行は題名・版・著作権表示の見出しで、問題は4行目からです")
+                                        .arg(name)});
+            questionInHeader = true;
+        } else if (line.isEmpty()) {
+            problems.append({i + 1, QStringLiteral("見出しの%1が空です（空の行は格納できません）").arg(name)});
+        } else if (i == 0 && !QRegularExpression(QStringLiteral("[0-9]{4}$")).match(line).hasMatch()) {
+            problems.append({1, QStringLiteral("見出しの1行目（題名）の末尾4文字が版の年（例: 2004）になっていません"
+                                               "（メニューに「2004年版」のように表示されます）")});
+        }
+    }
+    if (lines.size() < 3 && !questionInHeader)
+        problems.append({static_cast<qsizetype>(lines.size()) + 1,
+                         QStringLiteral("見出しの3行（題名・版・著作権表示）がそろっていません（%1行しかありません）").arg(lines.size())});
+}
+
+struct RecordContext {
+    int previousExam = 0;
+    QSet<QString> ids;
+};
+
+void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, QList<Problem> &problems) {
+    const qsizetype bars = line.count(QLatin1Char('|'));
+    if (bars == 0) {
+        problems.append({lineNo, QStringLiteral("問題の行に「|」が1つもありません（見出しは先頭の3行だけです。"
+                                                "問題は13の項目をそれぞれ「|」で終えて1行に書きます）")});
+        return;
+    }
+    const auto record = core::SplitRecord(line);
+    if (!record || bars != core::kRecordFieldCount || !line.endsWith(QLatin1Char('|'))) {
+        problems.append({lineNo, QStringLiteral("項目数が13ではありません（「|」が%1個。各項目の後に「|」が1つずつ必要です）").arg(bars)});
+        if (!record) return;
+    }
+
+    const QString &id = record->MONDAI_ID;
+    static const QRegularExpression sevenDigits(QStringLiteral("^[0-9]{7}$"));
+    if (id.size() != 7)
+        problems.append({lineNo, QStringLiteral("問題ID「%1」が7文字ではありません（%2文字。成績ファイルは問題IDを7文字として記録します）")
+                                     .arg(id, QString::number(id.size()))});
+    else if (!sevenDigits.match(id).hasMatch())
+        problems.append({lineNo, QStringLiteral("問題ID「%1」は半角数字7桁で書きます（回2桁・午前1/午後2・問題番号4桁）").arg(id)});
+    if (context.ids.contains(id)) problems.append({lineNo, QStringLiteral("問題ID「%1」が重複しています").arg(id)});
+    context.ids.insert(id);
+
+    bool numeric = false;
+    const int exam = id.left(2).toInt(&numeric);
+    if (!numeric || exam < kFirstExam || exam > kLastExam) {
+        problems.append({lineNo, QStringLiteral("問題ID「%1」の先頭2文字が第42～49回の回数ではありません").arg(id)});
+    } else {
+        if (exam < context.previousExam)
+            problems.append({lineNo, QStringLiteral("第%1回の問題が第%2回の問題より後にあります（回数の昇順に並べてください）")
+                                         .arg(exam).arg(context.previousExam)});
+        context.previousExam = std::max(context.previousExam, exam);
+        const int named = examOfText(record->SYUTUDAI_NEN);
+        if (named == 0)
+            problems.append({lineNo, QStringLiteral("出題回の項目「%1」に「第%2回」のような回数がありません").arg(record->SYUTUDAI_NEN, QString::number(exam))});
+        else if (named != exam)
+            problems.append({lineNo, QStringLiteral("問題ID「%1」は第%2回の問題ですが、出題回の項目は「%3」です")
+                                         .arg(id, QString::number(exam), record->SYUTUDAI_NEN)});
+        const QChar session = id.size() > 2 ? id.at(2) : QChar();
+        const bool morning = record->SYUTUDAI_NEN.contains(QStringLiteral("午前"));
+        const bool afternoon = record->SYUTUDAI_NEN.contains(QStringLiteral("午後"));
+        if (morning != afternoon && session != QLatin1Char(morning ? '1' : '2'))
+            problems.append({lineNo, QStringLiteral("問題ID「%1」の3文字目は%2の問題なら「%3」です（出題回の項目は「%4」）")
+                                         .arg(id, morning ? QStringLiteral("午前") : QStringLiteral("午後"),
+                                              morning ? QStringLiteral("1") : QStringLiteral("2"), record->SYUTUDAI_NEN)});
+    }
+
+    if (core::genreIndexOfCode(record->GENRE) == 0)
+        problems.append({lineNo, QStringLiteral("ジャンルコード「%1」は使えません（使えるのは %2）").arg(record->GENRE, validGenres())});
+
+    if (record->MONDAI.isEmpty()) {
+        problems.append({lineNo, QStringLiteral("問題文（4番目の項目）が空です")});
+    } else {
+        for (char16_t mark = u'①'; mark <= u'⑤'; ++mark) {
+            if (!record->MONDAI.contains(QStringLiteral("　") + QChar(mark)))
+                problems.append({lineNo, QStringLiteral("問題文に選択肢「　%1」（全角空白と丸数字）がありません（選択肢は「　①」～「　⑤」で始めます）")
+                                             .arg(QChar(mark))});
+        }
+    }
+
+    bool emptySeen = false;
+    QSet<QString> answers;
+    for (int n = 1; n <= 5; ++n) {
+        const QString &value = record->SEIKAI[n];
+        if (value.isEmpty()) {
+            emptySeen = true;
+            continue;
+        }
+        if (value.size() != 1 || value < QLatin1String("1") || value > QLatin1String("5")) {
+            problems.append({lineNo, QStringLiteral("正解%1「%2」は1～5の数字か空でなければなりません").arg(n).arg(value)});
+        } else if (emptySeen) {
+            problems.append({lineNo, QStringLiteral("正解%1の前に空の正解欄があります（正解は前の欄から詰めてください）").arg(n)});
+        } else if (answers.contains(value)) {
+            problems.append({lineNo, QStringLiteral("正解「%1」が2回書かれています").arg(value)});
+        }
+        answers.insert(value);
+    }
+
+    const QString &rule = record->HANTEI_HOSHIKI;
+    if (!rule.isEmpty() && rule != QLatin1String("0") && rule != QLatin1String("1"))
+        problems.append({lineNo, QStringLiteral("判定方式「%1」は使えません（空か「0」で完全一致、「1」でいずれか1つ）").arg(rule)});
+
+    for (const QString *name : {&record->M_GAZO_FILE_NAME, &record->K_GAZO_FILE_NAME}) {
+        if (name->contains(QLatin1Char('/')) || name->contains(QLatin1Char('\\')) || name->contains(QLatin1String("..")))
+            problems.append({lineNo, QStringLiteral("図のファイル名「%1」にはフォルダーを含められません").arg(*name)});
+    }
+}
+
+// The checks shared by both forms; a null entry is a line that could not be read (already reported).
+QList<Problem> checkLines(const std::vector<const QString *> &lines, QList<Problem> problems) {
+    checkHeader(lines, problems);
+    RecordContext context;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const qsizetype lineNo = static_cast<qsizetype>(i) + 1;
+        if (!lines[i]) continue;
+        if (problems.size() >= kProblemLimit) {
+            problems.append({lineNo, QStringLiteral("問題が%1件を超えたため、この行から先は調べていません").arg(kProblemLimit)});
+            break;
+        }
+        const QString &line = *lines[i];
+        checkCharacters(line, lineNo, problems);
+        if (i < 3) continue;
+        if (line.isEmpty()) {
+            problems.append({lineNo, QStringLiteral("空の行は格納できません")});
+            continue;
+        }
+        checkRecord(line, lineNo, context, problems);
+    }
+    std::stable_sort(problems.begin(), problems.end(), [](const Problem &a, const Problem &b) { return a.line < b.line; });
+    return problems;
+}
+
+// Why a stored line does not decode, with the byte column of the fault.
+Problem undecodable(QByteArrayView line, qsizetype lineNo) {
+    if (line.isEmpty()) return {lineNo, QStringLiteral("空の行です（格納形式の行は文字コードの数を空白1つで区切って並べます）")};
+    if (line.front() == ' ') return {lineNo, QStringLiteral("行頭に空白があります"), 1};
+    qsizetype start = 0;
+    while (start < line.size()) {
+        qsizetype end = line.indexOf(' ', start);
+        if (end < 0) end = line.size();
+        const QByteArray piece = line.sliced(start, end - start).toByteArray();
+        if (piece.isEmpty()) return {lineNo, QStringLiteral("空白が2つ続いています"), start + 1};
+        bool ok = false;
+        const qlonglong value = piece.toLongLong(&ok);
+        static const QRegularExpression number(QStringLiteral("^-?[0-9]+$"));
+        if (!number.match(QString::fromLatin1(piece)).hasMatch())
+            return {lineNo, QStringLiteral("「%1」は数ではありません").arg(QString::fromLatin1(piece.left(20))), start + 1};
+        if (!ok || value < -32768 || value > 65535)
+            return {lineNo, QStringLiteral("%1 は文字コードの範囲（-32768～65535）の外です").arg(QString::fromLatin1(piece.left(20))), start + 1};
+        const auto code = static_cast<std::uint16_t>(value & 0xFFFF);
+        if (platform::cp932Character(code) == platform::kNoCharacter)
+            return {lineNo, QStringLiteral("%1（0x%2）はコードページ932の文字を表しません")
+                                .arg(QString::fromLatin1(piece)).arg(QString::number(code, 16).toUpper()),
+                    start + 1};
+        start = end + 1;
+        if (start == line.size()) break; // one space after the last number is allowed
+    }
+    return {lineNo, QStringLiteral("文字コードの列として読めません")};
+}
+
+// Decodes every line; failed lines stay empty optionals and are reported.
+std::vector<std::optional<QString>> decodeLines(const QByteArray &stored, QList<Problem> &problems) {
+    std::vector<std::optional<QString>> decoded;
+    core::forEachLine(QByteArrayView(stored), [&](QByteArrayView line) {
+        decoded.push_back(core::DecodeLine(line));
+        if (!decoded.back() && problems.size() < kProblemLimit)
+            problems.append(undecodable(line, static_cast<qsizetype>(decoded.size())));
+        return true;
+    });
+    return decoded;
+}
+
+bool isCodeLine(QByteArrayView line) {
+    for (char c : line)
+        if (!(c == ' ' || c == '-' || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
 } // namespace
+
+BankForm classify(const QByteArray &bytes, QString *reason) {
+    qsizetype codeLines = 0;
+    qsizetype otherLines = 0;
+    core::forEachLine(QByteArrayView(bytes), [&](QByteArrayView line) {
+        if (!line.isEmpty()) ++(isCodeLine(line) ? codeLines : otherLines);
+        return true;
+    });
+    if (codeLines > otherLines) return BankForm::Stored;
+
+    const QString neither = QStringLiteral("格納形式（文字コードの数の列）の問題集でも、UTF-8 で書いた読める形式の問題集でもありません");
+    const auto isUtf8Text = [](QByteArrayView text) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString decoded = utf8.decode(text);
+        return !utf8.hasError() && !text.contains('\0');
+    };
+    qsizetype lineNo = 0;
+    qsizetype badLine = 0;
+    if (!isUtf8Text(bytes)) {
+        core::forEachLine(QByteArrayView(bytes), [&](QByteArrayView line) {
+            ++lineNo;
+            if (!isUtf8Text(line)) badLine = lineNo;
+            return badLine == 0;
+        });
+        badLine = std::max<qsizetype>(badLine, 1);
+    }
+    if (badLine != 0) {
+        if (reason) *reason = neither + QStringLiteral("（%1行目が UTF-8 として読めません。読める形式は UTF-8 で保存してください）").arg(badLine);
+        return BankForm::Neither;
+    }
+    if (otherLines > 3 && !bytes.contains('|')) {
+        if (reason) *reason = neither + QStringLiteral("（「|」で区切った問題の行がありません）");
+        return BankForm::Neither;
+    }
+    return BankForm::Readable;
+}
 
 QStringList splitLines(const QString &text) {
     QStringList lines;
@@ -39,103 +325,71 @@ QStringList splitLines(const QString &text) {
 }
 
 QList<Problem> checkBank(const QStringList &lines) {
-    QList<Problem> problems;
-    if (lines.size() < 3) {
-        problems.append({lines.size() + 1, QStringLiteral("見出しの3行（題名・版・著作権表示）がそろっていません")});
-        return problems;
-    }
-    if (!lines.at(0).isEmpty() && lines.at(0).right(4).toInt() == 0)
-        problems.append({1, QStringLiteral("題名の末尾4文字が版の年（例: 2004）になっていません")});
-
-    int previousExam = 0;
-    QSet<QString> ids;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const qsizetype lineNo = i + 1;
-        const QString &line = lines.at(i);
-        if (line.isEmpty()) {
-            problems.append({lineNo, QStringLiteral("空の行は格納できません")});
-            continue;
-        }
-        checkRepresentable(line, lineNo, problems);
-        if (i < 3) continue;
-
-        const qsizetype bars = line.count(QLatin1Char('|'));
-        const auto record = core::SplitRecord(line);
-        if (!record || bars != core::kRecordFieldCount || !line.endsWith(QLatin1Char('|'))) {
-            problems.append({lineNo, QStringLiteral("項目数が13ではありません（「|」が%1個。各項目の後に「|」が1つずつ必要です）").arg(bars)});
-            if (!record) continue;
-        }
-        const QString &id = record->MONDAI_ID;
-        if (id.size() != 7)
-            problems.append({lineNo, QStringLiteral("問題ID「%1」が7文字ではありません").arg(id)});
-        if (ids.contains(id))
-            problems.append({lineNo, QStringLiteral("問題ID「%1」が重複しています").arg(id)});
-        ids.insert(id);
-        bool numeric = false;
-        const int exam = id.left(2).toInt(&numeric);
-        if (!numeric || exam < 42 || exam > 49) {
-            problems.append({lineNo, QStringLiteral("問題ID「%1」の先頭2文字が第42～49回の回数ではありません").arg(id)});
-        } else {
-            if (exam < previousExam)
-                problems.append({lineNo, QStringLiteral("第%1回の問題が第%2回の問題より後にあります（回数の昇順に並べてください）")
-                                             .arg(exam).arg(previousExam)});
-            previousExam = std::max(previousExam, exam);
-        }
-        if (core::genreIndexOfCode(record->GENRE) == 0)
-            problems.append({lineNo, QStringLiteral("ジャンルコード「%1」は使えません").arg(record->GENRE)});
-        bool emptySeen = false;
-        QSet<QString> answers;
-        for (int n = 1; n <= 5; ++n) {
-            const QString &value = record->SEIKAI[n];
-            if (value.isEmpty()) {
-                emptySeen = true;
-                continue;
-            }
-            if (value.size() != 1 || value < QLatin1String("1") || value > QLatin1String("5")) {
-                problems.append({lineNo, QStringLiteral("正解%1「%2」は1～5の数字か空でなければなりません").arg(n).arg(value)});
-            } else if (emptySeen) {
-                problems.append({lineNo, QStringLiteral("正解%1の前に空の正解欄があります（正解は前の欄から詰めてください）").arg(n)});
-            } else if (answers.contains(value)) {
-                problems.append({lineNo, QStringLiteral("正解「%1」が2回書かれています").arg(value)});
-            }
-            answers.insert(value);
-        }
-        for (const QString *name : {&record->M_GAZO_FILE_NAME, &record->K_GAZO_FILE_NAME}) {
-            if (name->contains(QLatin1Char('/')) || name->contains(QLatin1Char('\\')) || name->contains(QLatin1String("..")))
-                problems.append({lineNo, QStringLiteral("図のファイル名「%1」にはフォルダーを含められません").arg(*name)});
-        }
-    }
-    return problems;
+    std::vector<const QString *> view;
+    view.reserve(static_cast<size_t>(lines.size()));
+    for (const QString &line : lines) view.push_back(&line);
+    return checkLines(view, {});
 }
 
-std::optional<QByteArray> encodeBank(const QStringList &lines, Problem *problem) {
+QList<Problem> checkStored(const QByteArray &stored) {
+    QList<Problem> problems;
+    const auto decoded = decodeLines(stored, problems);
+    std::vector<const QString *> view;
+    view.reserve(decoded.size());
+    for (const auto &line : decoded) view.push_back(line ? &*line : nullptr);
+    return checkLines(view, problems);
+}
+
+std::optional<QByteArray> encodeBank(const QStringList &lines, QList<Problem> *problems) {
+    QList<Problem> found = checkBank(lines);
     QByteArray out;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    for (qsizetype i = 0; found.isEmpty() && i < lines.size(); ++i) {
         const auto encoded = core::EncodeLine(lines.at(i));
         if (!encoded) {
-            if (problem) {
-                QList<Problem> found;
-                checkRepresentable(lines.at(i), i + 1, found);
-                *problem = found.isEmpty() ? Problem{i + 1, QStringLiteral("空の行は格納できません")} : found.first();
-            }
-            return std::nullopt;
+            found.append({i + 1, QStringLiteral("この行は格納形式にできません")});
+            break;
         }
-        out.append(*encoded);
-        out.append("\r\n", 2);
+        out.append(*encoded).append("\r\n", 2);
     }
+    if (problems) *problems = found;
+    if (!found.isEmpty()) return std::nullopt;
     return out;
 }
 
-std::optional<QStringList> decodeBank(const QByteArray &stored, Problem *problem) {
+std::optional<QStringList> decodeBank(const QByteArray &stored, QList<Problem> *problems) {
+    QList<Problem> found;
+    const auto decoded = decodeLines(stored, found);
     QStringList lines;
-    const bool ok = core::forEachLine(QByteArrayView(stored), [&](QByteArrayView line) {
-        const auto text = core::DecodeLine(line);
-        if (text) lines.append(*text);
-        else if (problem) *problem = {lines.size() + 1, QStringLiteral("文字コードの列として読めません")};
-        return text.has_value();
-    });
-    if (!ok) return std::nullopt;
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        if (!decoded[i]) continue;
+        const QString &line = *decoded[i];
+        for (qsizetype c = 0; c < line.size(); ++c) {
+            if (!isControl(line.at(c))) continue;
+            found.append({static_cast<qsizetype>(i) + 1,
+                          QStringLiteral("%1文字目が制御文字 %2 になります（読める形式では行が変わってしまうため、戻せません）")
+                              .arg(c + 1).arg(codePoint(line.at(c).unicode())),
+                          c + 1});
+            break;
+        }
+        lines.append(line);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Problem &a, const Problem &b) { return a.line < b.line; });
+    if (problems) *problems = found;
+    if (!found.isEmpty()) return std::nullopt;
     return lines;
+}
+
+qsizetype firstNonCanonicalLine(const QByteArray &stored, const QStringList &lines) {
+    qsizetype lineNo = 0;
+    qsizetype offset = 0;
+    for (const QString &line : lines) {
+        ++lineNo;
+        const auto encoded = core::EncodeLine(line);
+        const QByteArray expected = (encoded ? *encoded : QByteArray()) + "\r\n";
+        if (QByteArrayView(stored).sliced(offset, std::min(stored.size() - offset, expected.size())) != expected) return lineNo;
+        offset += expected.size();
+    }
+    return offset == stored.size() ? 0 : lineNo + 1;
 }
 
 } // namespace banktool

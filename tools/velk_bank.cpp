@@ -15,11 +15,16 @@ QTextStream &err() {
     return stream;
 }
 
+QTextStream &out() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
 const char *const kUsage =
     "使い方:\n"
-    "  velk-bank encode <読める形式.txt> <data>   UTF-8 の問題集を格納形式 \"data\" にする\n"
-    "  velk-bank decode <data> <読める形式.txt>   格納形式を UTF-8 の問題集に戻す\n"
-    "  velk-bank check <読める形式.txt>           問題点を行番号つきですべて表示する\n";
+    "  velk-bank check  <問題集>                  問題点を行番号つきですべて表示する（読める形式・格納形式のどちらでも）\n"
+    "  velk-bank encode <読める形式.txt> <data>   UTF-8 の問題集を格納形式 \"data\" にする（問題点があれば書かない）\n"
+    "  velk-bank decode <data> <読める形式.txt>   格納形式を UTF-8 の問題集に戻す\n";
 
 std::optional<QByteArray> readFile(const QString &path) {
     QFile file(path);
@@ -27,41 +32,63 @@ std::optional<QByteArray> readFile(const QString &path) {
         err() << path << ": 開けません: " << file.errorString() << Qt::endl;
         return std::nullopt;
     }
-    return file.readAll();
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        err() << path << ": 読めません: " << file.errorString() << Qt::endl;
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         err() << path << ": 書き込めません: " << file.errorString() << Qt::endl;
+        file.cancelWriting();
         return false;
     }
     return true;
 }
 
-std::optional<QStringList> readSource(const QString &path) {
-    const auto bytes = readFile(path);
-    if (!bytes) return std::nullopt;
-    QString text = QString::fromUtf8(*bytes);
+QStringList readableLines(const QByteArray &bytes) {
+    QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    if (text.contains(QChar::ReplacementCharacter)) {
-        err() << path << ": UTF-8 として読めない箇所があります" << Qt::endl;
-        return std::nullopt;
-    }
     return banktool::splitLines(text);
 }
 
-void report(const QString &path, const banktool::Problem &problem) {
-    err() << path << ':' << problem.line << ": " << problem.message << Qt::endl;
+void report(const QString &path, const QList<banktool::Problem> &problems) {
+    for (const auto &problem : problems) {
+        err() << path;
+        if (problem.line > 0) err() << ':' << problem.line;
+        if (problem.column > 0) err() << ':' << problem.column;
+        err() << ": " << problem.message << Qt::endl;
+    }
+    if (problems.size() > 1) err() << problems.size() << " 件の問題があります" << Qt::endl;
+}
+
+// The readable lines of a source file, or nullopt after saying why the file is not one.
+std::optional<QStringList> readSource(const QString &path) {
+    const auto bytes = readFile(path);
+    if (!bytes) return std::nullopt;
+    QString reason;
+    switch (banktool::classify(*bytes, &reason)) {
+    case banktool::BankForm::Readable: return readableLines(*bytes);
+    case banktool::BankForm::Stored:
+        err() << path << ": これは格納形式の問題集です（読める形式に戻すには velk-bank decode を使います）" << Qt::endl;
+        return std::nullopt;
+    case banktool::BankForm::Neither: err() << path << ": " << reason << Qt::endl; return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 int encode(const QString &source, const QString &target) {
     const auto lines = readSource(source);
     if (!lines) return 1;
-    banktool::Problem problem;
-    const auto stored = banktool::encodeBank(*lines, &problem);
+    QList<banktool::Problem> problems;
+    const auto stored = banktool::encodeBank(*lines, &problems);
     if (!stored) {
-        report(source, problem);
+        report(source, problems);
+        err() << target << " は書き出していません" << Qt::endl;
         return 1;
     }
     return writeFile(target, *stored) ? 0 : 1;
@@ -70,27 +97,56 @@ int encode(const QString &source, const QString &target) {
 int decode(const QString &stored, const QString &target) {
     const auto bytes = readFile(stored);
     if (!bytes) return 1;
-    banktool::Problem problem;
-    const auto lines = banktool::decodeBank(*bytes, &problem);
+    QString reason;
+    switch (banktool::classify(*bytes, &reason)) {
+    case banktool::BankForm::Stored: break;
+    case banktool::BankForm::Readable:
+        err() << stored << ": これは読める形式の問題集です（decode には格納形式の \"data\" を指定します）" << Qt::endl;
+        return 1;
+    case banktool::BankForm::Neither: err() << stored << ": " << reason << Qt::endl; return 1;
+    }
+    QList<banktool::Problem> problems;
+    const auto lines = banktool::decodeBank(*bytes, &problems);
     if (!lines) {
-        report(stored, problem);
+        report(stored, problems);
+        err() << target << " は書き出していません" << Qt::endl;
         return 1;
     }
     QByteArray text;
     for (const QString &line : *lines) text.append(line.toUtf8()).append('\n');
-    return writeFile(target, text) ? 0 : 1;
+    if (!writeFile(target, text)) return 1;
+    if (const qsizetype line = banktool::firstNonCanonicalLine(*bytes, *lines))
+        err() << stored << ':' << line
+              << ": 注意: この行から先は encode が書く標準の形（2バイト文字は符号付きの数、数の区切りは空白1つ、行末は CR LF）と"
+                 "書き方が違います。文字は同じですが、encode し直したファイルは元のファイルとバイト単位では一致しません"
+              << Qt::endl;
+    return 0;
 }
 
-int check(const QString &source) {
-    const auto lines = readSource(source);
-    if (!lines) return 1;
-    const auto problems = banktool::checkBank(*lines);
-    for (const auto &problem : problems) report(source, problem);
-    if (!problems.isEmpty()) {
-        err() << problems.size() << " 件の問題があります" << Qt::endl;
-        return 1;
+int check(const QString &path) {
+    const auto bytes = readFile(path);
+    if (!bytes) return 1;
+    QString reason;
+    const banktool::BankForm form = banktool::classify(*bytes, &reason);
+    QList<banktool::Problem> problems;
+    qsizetype lineCount = 0;
+    switch (form) {
+    case banktool::BankForm::Neither: err() << path << ": " << reason << Qt::endl; return 1;
+    case banktool::BankForm::Stored:
+        problems = banktool::checkStored(*bytes);
+        lineCount = bytes->count('\n') + (bytes->endsWith('\n') ? 0 : 1);
+        break;
+    case banktool::BankForm::Readable: {
+        const QStringList lines = readableLines(*bytes);
+        problems = banktool::checkBank(lines);
+        lineCount = lines.size();
+        break;
     }
-    QTextStream(stdout) << source << ": 問題なし（" << lines->size() - 3 << " 問）" << Qt::endl;
+    }
+    report(path, problems);
+    if (!problems.isEmpty()) return 1;
+    out() << path << ": 問題なし（" << (form == banktool::BankForm::Stored ? "格納形式" : "読める形式") << "、"
+          << lineCount - 3 << " 問）" << Qt::endl;
     return 0;
 }
 

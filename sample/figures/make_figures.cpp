@@ -208,13 +208,23 @@ void ecgCaption(QPainter &p, const EcgPaper &e, const QString &lead)
               Qt::AlignRight | Qt::AlignBottom);
 }
 
+// The T wave peaks kTPeak after R and is over by kTEnd: with QRS onset 0.045 s before R, QT is
+// about 0.38 s, a normal QTc at the strips' RR of 0.8 s.
+constexpr double kTPeak = 0.24;
+constexpr double kTEnd = kTPeak + 3 * 0.032;
+
+double tWave(double t, double r, double amp)
+{
+    return skewGauss(t, r + kTPeak, 0.05, 0.032, amp);
+}
+
 double normalBeat(double t, double r, double pAmp = 0.15)
 {
     return gauss(t, r - 0.17, 0.022, pAmp)      // P
            + gauss(t, r - 0.028, 0.008, -0.12)  // Q
            + gauss(t, r, 0.0105, 1.3)           // R
            + gauss(t, r + 0.028, 0.009, -0.3)   // S
-           + skewGauss(t, r + 0.30, 0.055, 0.035, 0.32); // T
+           + tWave(t, r, 0.32);
 }
 
 // A lead II strip: paper, calibration pulse, the trace of `mv` (millivolts against
@@ -258,13 +268,13 @@ QImage ecgNormal()
         p.setFont(jpFont(18, true));
         text(p, QPointF(e.xAt(r - 0.17), e.yAt(0.15) - 16), QStringLiteral("P"));
         text(p, QPointF(e.xAt(r), e.yAt(1.3) - 16), QStringLiteral("QRS"));
-        text(p, QPointF(e.xAt(r + 0.30), e.yAt(0.32) - 16), QStringLiteral("T"));
+        text(p, QPointF(e.xAt(r + kTPeak), e.yAt(0.32) - 16), QStringLiteral("T"));
 
         // PQ and QT intervals under the beat.
         p.setPen(QPen(QColor(0, 60, 170), 1.4));
         p.setFont(jpFont(14));
         const double yPq = e.yAt(-0.42), yQt = e.yAt(-1.12);
-        const double pOn = r - 0.225, qOn = r - 0.045, tEnd = r + 0.40;
+        const double pOn = r - 0.225, qOn = r - 0.045, tEnd = r + kTEnd;
         for (double t : {pOn, qOn, tEnd}) {
             QPen dash(QColor(0, 60, 170), 1, Qt::DashLine);
             p.save();
@@ -296,7 +306,7 @@ QImage ecgAf()
                    + 0.03 * std::sin(2 * kPi * 5.1 * t + 2.3);
         v *= 0.8 + 0.35 * std::sin(2 * kPi * 0.37 * t + 0.5);
         for (double r : rs)
-            v += normalBeat(t, r, 0.0) - skewGauss(t, r + 0.30, 0.055, 0.035, 0.12);
+            v += normalBeat(t, r, 0.0) - tWave(t, r, 0.12);
         return v;
     });
 }
@@ -495,7 +505,9 @@ QImage leveyJennings()
     Sheet sheet(760, 440);
     QPainter &p = sheet.painter();
     // Control serum, mean 100 mg/dL, SD 2 mg/dL.
-    const Plot pl{QRectF(90, 70, 580, 300), 0, 21, 92, 108};
+    // Sixteen days: the chart ends on the day that the question asks about.
+    constexpr int kDays = 16;
+    const Plot pl{QRectF(90, 70, 580, 300), 0, kDays + 1, 92, 108};
     p.fillRect(pl.area, QColor(252, 252, 255));
     struct Level { double sd; QColor color; Qt::PenStyle style; QString name; };
     const Level levels[] = {
@@ -522,15 +534,14 @@ QImage leveyJennings()
     }
     p.setPen(QPen(Qt::black, 1.4));
     p.drawRect(pl.area);
-    for (int d = 1; d <= 20; ++d) {
+    for (int d = 1; d <= kDays; ++d) {
         const QPointF a = pl.at(d, 92);
         p.drawLine(a, a + QPointF(0, 5));
-        if (d == 1 || d % 5 == 0) xLabel(p, pl, d, 8, QString::number(d));
+        if (d == 1 || d % 5 == 0 || d == kDays) xLabel(p, pl, d, 8, QString::number(d));
     }
-    const double z[20] = {0.3, -0.6, 1.1, -1.2, 0.5, 0.1, -0.8, 1.4, -0.3, 0.7,
-                          -1.5, 0.4, 1.0, -0.4, 0.2, 3.4, 0.6, -0.9, 0.8, -0.1};
+    const double z[kDays] = {0.3, -0.6, 1.1, -1.2, 0.5, 0.1, -0.8, 1.4, -0.3, 0.7, -1.5, 0.4, 1.0, -0.4, 0.2, 3.4};
     QPolygonF line;
-    for (int d = 1; d <= 20; ++d) line << pl.at(d, 100 + 2 * z[d - 1]);
+    for (int d = 1; d <= kDays; ++d) line << pl.at(d, 100 + 2 * z[d - 1]);
     p.setPen(QPen(QColor(30, 30, 120), 1.4));
     p.drawPolyline(line);
     p.setBrush(QColor(30, 30, 120));
@@ -1085,7 +1096,8 @@ QImage serumProtein(bool mProtein)
 
     std::vector<Fraction> fr;
     if (!mProtein) {
-        fr = {{0.17, 0.036, 1.0}, {0.31, 0.022, 0.09}, {0.41, 0.028, 0.20}, {0.535, 0.032, 0.18}, {0.75, 0.085, 0.17}};
+        // Integrated between the valleys: Alb 60 %, α1 3 %, α2 10 %, β 10 %, γ 17 %.
+        fr = {{0.17, 0.036, 1.0}, {0.31, 0.022, 0.07}, {0.41, 0.028, 0.20}, {0.535, 0.032, 0.165}, {0.75, 0.085, 0.125}};
     } else {
         fr = {{0.17, 0.036, 0.72}, {0.31, 0.022, 0.09}, {0.41, 0.028, 0.21}, {0.535, 0.032, 0.15}, {0.75, 0.085, 0.06},
               {0.71, 0.014, 0.98}};

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace drill {
+namespace core {
 
 // A plain decimal number with optional sign, decimal point and surrounding blanks ("2", " -1.5 ").
 bool isNumericText(const QString &text);
@@ -19,4 +19,7 @@ double leadingNumber(const QString &text);
 // A numeric text that names a whole number, e.g. a choice number; nullopt otherwise.
 std::optional<std::int64_t> wholeNumberFromText(const QString &text);
 
-} // namespace drill
+// Such a whole number when it lies in lo..hi; nullopt otherwise, also for one beyond any integer.
+std::optional<std::int64_t> wholeNumberInRange(const QString &text, std::int64_t lo, std::int64_t hi);
+
+} // namespace core

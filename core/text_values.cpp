@@ -1,10 +1,10 @@
-#include "drill/text_values.h"
+#include "core/text_values.h"
 
 #include <QRegularExpression>
 
 #include <cmath>
 
-namespace drill {
+namespace core {
 namespace {
 
 const QRegularExpression &numberPattern() {
@@ -45,4 +45,10 @@ std::optional<std::int64_t> wholeNumberFromText(const QString &text) {
     return static_cast<std::int64_t>(*value);
 }
 
-} // namespace drill
+std::optional<std::int64_t> wholeNumberInRange(const QString &text, std::int64_t lo, std::int64_t hi) {
+    const auto value = wholeNumberFromText(text);
+    if (!value || *value < lo || *value > hi) return std::nullopt;
+    return value;
+}
+
+} // namespace core

@@ -1,8 +1,9 @@
-// What the question-drill test programs share: a scripted random source, bank and figure
-// fixtures, and small look-ups on files and windows.
+// What velk's test programs share: a scripted random source, a recording browser, bank, history and
+// figure fixtures, small look-ups on files and windows, and a way to answer a modal dialog.
 #pragma once
 
 #include "core/app_state.h"
+#include "platform/browser.h"
 #include "platform/random_source.h"
 
 #include <QApplication>
@@ -18,10 +19,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <functional>
 
-namespace drilltest {
+namespace testsupport {
 
 // Hands out the values a test has lined up, then 0.
 class ScriptedRandom final : public platform::RandomSource {
@@ -29,6 +31,23 @@ public:
     QList<double> values;
     double uniform() override { return values.isEmpty() ? 0.0 : values.takeFirst(); }
 };
+
+// Remembers every page it is asked to open; answers as told.
+class RecordingBrowser final : public platform::BrowserLauncher {
+public:
+    QList<QUrl> opened;
+    bool answer = true;
+    bool open(const QUrl &url) override {
+        opened.append(url);
+        return answer;
+    }
+};
+
+// The whole content of a file, or nothing when it cannot be read.
+inline QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // The number of CRLF-ended lines in a file, or -1 when it cannot be read.
 inline int fileLines(const QString &path) {
@@ -65,12 +84,20 @@ inline void fillBank(core::AppState &state, int count, const std::function<core:
 inline core::AppState stateIn(const QString &folder) {
     core::AppState state;
     state.WorkingFolder = folder;
-    state.HistoryFileName = QStringLiteral("rireki");
-    state.SettingsFileName = QStringLiteral("set1");
-    state.GenreFileName = QStringLiteral("set2");
     state.PictureFolderTail = core::kPictureFolderTail;
     for (int g = 1; g <= core::kGenreCount; ++g) state.GenreSelection[g] = QStringLiteral("1");
     return state;
+}
+
+// Appends one history record for bank question `question`, with the given result and exclusion flag.
+inline void addHistory(core::AppState &state, int question, const char *result, const char *flag,
+                       const QString &rangeSymbol = QStringLiteral("*")) {
+    auto &record = state.QuestionHistory[static_cast<size_t>(++state.HistoryCount)];
+    record.QuestionId = state.QuestionBank[static_cast<size_t>(question)].MONDAI_ID;
+    record.Result = QString::fromLatin1(result);
+    record.ExclusionFlag = QString::fromLatin1(flag);
+    record.GenreCode = state.QuestionBank[static_cast<size_t>(question)].GENRE;
+    record.RangeSymbol = rangeSymbol;
 }
 
 // The program's folder on a fake drive under root (drive "c", "e", ...); figures go in its "zuhan".
@@ -102,7 +129,33 @@ QList<Window *> openWindows() {
     return found;
 }
 
+// Answers modal dialogs of type Dialog as they are shown (the next one only, or every one while it lives):
+// act runs inside the dialog's own event loop, as a user's click would.
+template <typename Dialog>
+class AnswerDialogs final : public QObject {
+public:
+    enum Scope { NextOnly, EveryOne };
+    explicit AnswerDialogs(std::function<void(Dialog &)> act, Scope scope = NextOnly)
+        : act_(std::move(act)), scope_(scope) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Show) return false;
+        auto *dialog = qobject_cast<Dialog *>(watched);
+        if (!dialog || !dialog->isModal()) return false;
+        if (scope_ == NextOnly) qApp->removeEventFilter(this);
+        QMetaObject::invokeMethod(dialog, [dialog, act = act_] { act(*dialog); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void(Dialog &)> act_;
+    Scope scope_;
+};
+
 // Runs the deletions that closed windows leave queued.
 inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-} // namespace drilltest
+} // namespace testsupport

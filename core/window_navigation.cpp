@@ -1,0 +1,35 @@
+#include "core/window_navigation.h"
+
+#include "core/mod_kyotu.h"
+#include "platform/window_geometry.h"
+
+#include <QWidget>
+
+namespace core {
+
+void placeMainWindow(QWidget &window, const AppState &state) {
+    platform::moveToTwips(window, state.WindowTop, state.WindowLeft);
+}
+
+void centreSmallWindow(QWidget &window, const AppState &state) {
+    centreSmallWindow(window, state, platform::outerSizeTwips(window));
+}
+
+void centreSmallWindow(QWidget &window, const AppState &state, QSizeF ownOuterSizeTwips) {
+    const QPointF topLeft = centredTopLeft(state, ownOuterSizeTwips);
+    platform::moveToTwips(window, topLeft.y(), topLeft.x());
+}
+
+void storeWindowPosition(AppState &state, const QWidget &window) {
+    storeWindowPosition(state, platform::topLeftTwips(window));
+}
+
+void returnToMenu(AppState &state, const QWidget &leaving, QWidget *menu) {
+    storeWindowPosition(state, leaving);
+    if (!menu) return;
+    placeMainWindow(*menu, state);
+    menu->show();
+    menu->activateWindow();
+}
+
+} // namespace core

@@ -1,0 +1,28 @@
+#pragma once
+// How velk's windows share one screen position: main windows open at it, small windows centre on the
+// main-window rectangle there, and a window that is left hands its position to the next.
+#include <QSizeF>
+
+class QWidget;
+
+namespace core {
+
+struct AppState;
+
+// A main window (menu, question window, graphs, options) takes the shared position.
+void placeMainWindow(QWidget &window, const AppState &state);
+
+// A small window centres itself on the main-window rectangle at the shared position. The centre is not
+// rounded to twips; only the platform's whole pixel rounds it.
+void centreSmallWindow(QWidget &window, const AppState &state);
+// The same for a window whose nominal outer size (twips) is not the one it has on screen.
+void centreSmallWindow(QWidget &window, const AppState &state, QSizeF ownOuterSizeTwips);
+
+// Before opening another window or going back to the menu: the window's position becomes the shared one.
+void storeWindowPosition(AppState &state, const QWidget &window);
+
+// Going back: stores the leaving window's position, then moves the menu there and shows it, which runs
+// its refresh. The leaving window closes itself (or is already closing).
+void returnToMenu(AppState &state, const QWidget &leaving, QWidget *menu);
+
+} // namespace core
