@@ -18,10 +18,13 @@ static void initRasterResources()
 
 namespace art {
 
-namespace {
-
-QPixmap picture(const QString &name, QSize logical, qreal dpr)
+QPixmap picture(const QString &name, qreal dpr)
 {
+    const QSize logical = logicalSize(name);
+    if (!logical.isValid()) {
+        qWarning("art: no picture named %s", qPrintable(name));
+        return {};
+    }
     // Windows that come and go (the menu, the banner) ask for the same pictures again.
     const QString key = QStringLiteral("velk-art/%1@%2").arg(name).arg(dpr);
     QPixmap pixmap;
@@ -36,24 +39,22 @@ QPixmap picture(const QString &name, QSize logical, qreal dpr)
     return pixmap;
 }
 
-} // namespace
-
 QPixmap banner(int element, qreal dpr)
 {
     if (element < 0 || element >= BannerCount) {
         qWarning("art: no banner %d (0..%d)", element, BannerCount - 1);
         return {};
     }
-    return picture(QStringLiteral("banner_%1").arg(element, 2, 10, QLatin1Char('0')), QSize(610, 110), dpr);
+    return picture(QStringLiteral("banner_%1").arg(element, 2, 10, QLatin1Char('0')), dpr);
 }
 
-QPixmap verdictBoard(qreal dpr) { return picture(QStringLiteral("verdict_board"), QSize(103, 103), dpr); }
-QPixmap verdictCross(qreal dpr) { return picture(QStringLiteral("verdict_cross"), QSize(103, 103), dpr); }
-QPixmap verdictCircle(qreal dpr) { return picture(QStringLiteral("verdict_circle"), QSize(103, 103), dpr); }
-QPixmap menuTitle(qreal dpr) { return picture(QStringLiteral("menu_title"), QSize(522, 522), dpr); }
-QPixmap menuSmall(qreal dpr) { return picture(QStringLiteral("menu_small"), QSize(160, 150), dpr); }
-QPixmap menuSmallStudy(qreal dpr) { return picture(QStringLiteral("menu_small_study"), QSize(160, 150), dpr); }
-QPixmap graphTimeBackground(qreal dpr) { return picture(QStringLiteral("graph_time"), QSize(730, 500), dpr); }
-QPixmap graphGenreBackground(qreal dpr) { return picture(QStringLiteral("graph_genre"), QSize(732, 501), dpr); }
+QPixmap verdictBoard(qreal dpr) { return picture(QStringLiteral("verdict_board"), dpr); }
+QPixmap verdictCross(qreal dpr) { return picture(QStringLiteral("verdict_cross"), dpr); }
+QPixmap verdictCircle(qreal dpr) { return picture(QStringLiteral("verdict_circle"), dpr); }
+QPixmap menuTitle(qreal dpr) { return picture(QStringLiteral("menu_title"), dpr); }
+QPixmap menuSmall(qreal dpr) { return picture(QStringLiteral("menu_small"), dpr); }
+QPixmap menuSmallStudy(qreal dpr) { return picture(QStringLiteral("menu_small_study"), dpr); }
+QPixmap graphTimeBackground(qreal dpr) { return picture(QStringLiteral("graph_time"), dpr); }
+QPixmap graphGenreBackground(qreal dpr) { return picture(QStringLiteral("graph_genre"), dpr); }
 
 } // namespace art

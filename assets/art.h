@@ -5,13 +5,17 @@
 // ratio; the result's deviceIndependentSize() is the picture's logical size.
 // A QGuiApplication must exist. Bad arguments give a null pixmap and a warning.
 
+#include "assets/picture_catalogue.h"
+
 #include <QPixmap>
+#include <QString>
 
 namespace art {
 
-inline constexpr int BannerCount = 28;
+// Any picture of the catalogue by its name ("menu_title", "banner_07"); null for an unknown name.
+QPixmap picture(const QString &name, qreal dpr = 1.0);
 
-QPixmap banner(int element, qreal dpr = 1.0);   // 0..27, 610 x 110
+QPixmap banner(int element, qreal dpr = 1.0);   // 0..BannerCount - 1, 610 x 110
 QPixmap verdictBoard(qreal dpr = 1.0);          // 103 x 103, before judging
 QPixmap verdictCross(qreal dpr = 1.0);          // 103 x 103, wrong
 QPixmap verdictCircle(qreal dpr = 1.0);         // 103 x 103, correct

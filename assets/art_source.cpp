@@ -19,19 +19,18 @@ const QList<PictureSource> &pictureSources()
 {
     static const QList<PictureSource> sources = [] {
         QList<PictureSource> list;
-        for (int i = 0; i < 28; ++i)
-            list.append({QStringLiteral("banner_%1").arg(i, 2, 10, QLatin1Char('0')), QSize(610, 110)});
-        list.append({QStringLiteral("verdict_board"), QSize(103, 103)});
-        list.append({QStringLiteral("verdict_cross"), QSize(103, 103)});
-        list.append({QStringLiteral("verdict_circle"), QSize(103, 103)});
-        list.append({QStringLiteral("menu_title"), QSize(522, 522)});
-        list.append({QStringLiteral("menu_small"), QSize(160, 150)});
-        list.append({QStringLiteral("menu_small_study"), QSize(160, 150)});
-        list.append({QStringLiteral("graph_time"), QSize(730, 500)});
-        list.append({QStringLiteral("graph_genre"), QSize(732, 501)});
+        for (const CatalogueEntry &entry : kCatalogue)
+            list.append({QString::fromLatin1(entry.name), QSize(entry.width, entry.height)});
         return list;
     }();
     return sources;
+}
+
+QSize logicalSize(const QString &name)
+{
+    for (const PictureSource &source : pictureSources())
+        if (source.name == name) return source.size;
+    return {};
 }
 
 QPixmap renderSource(const QString &name, QSize logical, qreal dpr)

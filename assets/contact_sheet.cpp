@@ -2,6 +2,7 @@
 // artwork can be looked over at a glance: velk-contact-sheet OUT.png [DPR]
 
 #include "assets/art.h"
+#include "assets/art_source.h"
 #include "assets/patch_art.h"
 
 #include <QFont>
@@ -43,18 +44,15 @@ int main(int argc, char **argv)
 
     static const char *const bandNames[] = {"0-3/10", "4-5/10", "6/10", "7/10", "8/10", "9/10", "10/10"};
     std::vector<Entry> entries;
-    for (int i = 0; i < art::BannerCount; ++i)
-        entries.push_back({QStringLiteral("banner %1  band %2 (%3)").arg(i).arg(i / 4 + 1).arg(QLatin1String(bandNames[i / 4])),
-                           art::banner(i, dpr)});
-    entries.push_back({QStringLiteral("verdictBoard"), art::verdictBoard(dpr)});
-    entries.push_back({QStringLiteral("verdictCross"), art::verdictCross(dpr)});
-    entries.push_back({QStringLiteral("verdictCircle"), art::verdictCircle(dpr)});
-    entries.push_back({QStringLiteral("menuSmall"), art::menuSmall(dpr)});
-    entries.push_back({QStringLiteral("menuSmallStudy"), art::menuSmallStudy(dpr)});
+    for (const art::PictureSource &source : art::pictureSources()) {
+        QString label = source.name;
+        if (source.name.startsWith(QLatin1String("banner_"))) {
+            const int i = source.name.mid(7).toInt();
+            label += QStringLiteral("  band %1 (%2)").arg(i / 4 + 1).arg(QLatin1String(bandNames[i / 4]));
+        }
+        entries.push_back({label, art::picture(source.name, dpr)});
+    }
     entries.push_back({QStringLiteral("patchArt::background"), patchArt::background(dpr)});
-    entries.push_back({QStringLiteral("menuTitle"), art::menuTitle(dpr)});
-    entries.push_back({QStringLiteral("graphTimeBackground"), art::graphTimeBackground(dpr)});
-    entries.push_back({QStringLiteral("graphGenreBackground"), art::graphGenreBackground(dpr)});
 
     // Flow layout in logical pixels: left to right, wrapping at the sheet width.
     const int sheetWidth = 1270, gap = 14, labelHeight = 18;

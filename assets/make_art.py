@@ -19,6 +19,16 @@ import struct
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "svg")
 
+
+def banner_count():
+    """How many banners the catalogue lists (the last column of its banner_NN line)."""
+    with open(os.path.join(HERE, "catalogue.txt"), encoding="utf-8") as f:
+        for line in f:
+            fields = line.split()
+            if fields and fields[0] == "banner_NN":
+                return int(fields[3])
+    raise SystemExit("catalogue.txt has no banner_NN line")
+
 GOTHIC = "IPAPGothic"
 MINCHO = "IPAMincho"
 
@@ -702,7 +712,7 @@ def menu_title():
     t1 = "臨床検査技師国家試験"
     size1 = min(40.0, 400 / METRICS.width(t1, 1.0, bold=True))
     b.append(haloed(261, 92, t1, size1, "#ffffff", "#145c25", 5, anchor="middle"))
-    t2 = "過去問ドリル"
+    t2 = "問題ドリル"
     size2 = min(62.0, 400 / METRICS.width(t2, 1.0, bold=True))
     b.append(text(264, 160, t2, size2, "#0f4a1d", anchor="middle"))
     b.append(haloed(261, 157, t2, size2, "#fff36b", "#8a5a00", 6, anchor="middle"))
@@ -735,7 +745,7 @@ def menu_title():
     b.append(shadow(200, 500, 34))
     b.append(g(dog(eyes="happy", mouth="open", ears="up", tail="wag"), "translate(200 500) scale(1.35)"))
     b.append(sparkle(370, 300, 9) + sparkle(160, 296, 6) + star(500, 290, 7, rot=12) + sparkle(40, 300, 5))
-    return svg(W, W, "\n".join(b), "臨床検査技師国家試験 過去問ドリル velk")
+    return svg(W, W, "\n".join(b), "臨床検査技師国家試験 問題ドリル velk")
 
 
 def menu_small(heading="のこりの問題", sign=None):
@@ -885,7 +895,7 @@ def write(name, content):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for e in range(28):
+    for e in range(banner_count()):
         content, size = banner(e)
         write(f"banner_{e:02d}.svg", content)
     write("verdict_board.svg", verdict("board"))

@@ -29,20 +29,13 @@ struct Named {
 QList<Named> allPictures()
 {
     QList<Named> list;
-    for (int i = 0; i < art::BannerCount; ++i) {
-        // The names must outlive the data table, so keep them static.
-        static QByteArray names[art::BannerCount];
-        names[i] = "banner " + QByteArray::number(i);
-        list.append({names[i].constData(), [i](qreal dpr) { return art::banner(i, dpr); }, QSize(610, 110)});
+    for (const art::PictureSource &source : art::pictureSources()) {
+        // The names must outlive the data table, so keep them for the program's life.
+        static QList<QByteArray> names;
+        names.append(source.name.toLatin1());
+        const QString name = source.name;
+        list.append({names.last().constData(), [name](qreal dpr) { return art::picture(name, dpr); }, source.size});
     }
-    list.append({"verdictBoard", art::verdictBoard, QSize(103, 103)});
-    list.append({"verdictCross", art::verdictCross, QSize(103, 103)});
-    list.append({"verdictCircle", art::verdictCircle, QSize(103, 103)});
-    list.append({"menuTitle", art::menuTitle, QSize(522, 522)});
-    list.append({"menuSmall", art::menuSmall, QSize(160, 150)});
-    list.append({"menuSmallStudy", art::menuSmallStudy, QSize(160, 150)});
-    list.append({"graphTimeBackground", art::graphTimeBackground, QSize(730, 500)});
-    list.append({"graphGenreBackground", art::graphGenreBackground, QSize(732, 501)});
     list.append({"patchArt::background", patchArt::background, QSize(289, 225)});
     return list;
 }
@@ -82,11 +75,7 @@ void TestArt::rastersMatchTheirSources()
     for (const auto &picture : art::pictureSources()) {
         for (qreal dpr : {1.0, 2.0}) {
             const QImage source = art::renderSource(picture.name, picture.size, dpr).toImage().convertToFormat(QImage::Format_ARGB32);
-            QPixmap served;
-            if (picture.name == QLatin1String("menu_title")) served = art::menuTitle(dpr);
-            else if (picture.name == QLatin1String("graph_time")) served = art::graphTimeBackground(dpr);
-            else if (picture.name.startsWith(QLatin1String("banner_"))) served = art::banner(picture.name.mid(7).toInt(), dpr);
-            else continue;
+            const QPixmap served = art::picture(picture.name, dpr);
             QCOMPARE(served.toImage().convertToFormat(QImage::Format_ARGB32), source);
         }
     }
@@ -128,7 +117,7 @@ void TestArt::badBannerIndexGivesNull_data()
 {
     QTest::addColumn<int>("element");
     QTest::newRow("-1") << -1;
-    QTest::newRow("28") << 28;
+    QTest::newRow("one past the last") << art::BannerCount;
     QTest::newRow("very large") << 1000000;
     QTest::newRow("very small") << std::numeric_limits<int>::min();
 }
