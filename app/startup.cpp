@@ -23,8 +23,7 @@ int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &on
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velk"));
-    platform::installFontSubstitutions();
-    platform::installJapaneseTranslation(application);
+    platform::setUpJapaneseApplication(application);
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSizeF screenPixels = screen ? QSizeF(screen->size()) : QSizeF(1024, 768);
 
@@ -36,7 +35,7 @@ int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &on
     }
     if (state.HistoryUnreadable) {
         platform::messageBoxes().ok(
-            nullptr, platform::kMessageTitle,
+            nullptr, core::kMessageTitle,
             QStringLiteral("解答履歴ファイル「%1」が読み込めないため、履歴なしで始めます。\n"
                            "元のファイルは次に保存するときに「%1.bak」として残します。")
                 .arg(state.HistoryFileName));

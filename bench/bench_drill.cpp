@@ -7,7 +7,7 @@
 #include "drill/question_selection.h"
 #include "menu/frm_menu.h"
 #include "platform/japanese_ui.h"
-#include "platform/message_box.h"
+#include "platform/scripted_message_boxes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,6 +59,7 @@ void BM_OpenQuestionWindowWithFigure(benchmark::State &state) {
     const QString zuhan = dir.filePath(QStringLiteral("drives/d/Program Files/Harwick/Tessel/zuhan"));
     QDir().mkpath(zuhan);
     writeFigure(zuhan + QStringLiteral("/ecg.jpg"));
+    qputenv("VELK_DRIVES", dir.filePath(QStringLiteral("drives")).toLocal8Bit());
 
     core::AppState app;
     benchfixture::fillState(app, 2000, 9999);

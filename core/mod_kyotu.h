@@ -20,6 +20,9 @@ bool LoadAll(AppState &state, QSizeF screenSizeTwips);
 void placeMainWindows(AppState &state, QSizeF screenSizeTwips);
 bool LoadFiles(AppState &state);
 
+// The title of velk's messages where a window gives no other.
+inline const QString kMessageTitle = QStringLiteral("メッセージ");
+
 // The text of the bank error; the message box takes TitleText as its title.
 inline const QString kBankUnreadableMessage = QStringLiteral("問題集ファイルが読み込めません！");
 

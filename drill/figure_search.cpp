@@ -12,8 +12,8 @@ bool isPlainFigureName(const QString &fileName) {
            && !fileName.contains(QStringLiteral(".."));
 }
 
-QImage loadPicture(const core::AppState &state, const QString &windowsPath) {
-    QImageReader reader(platform::localPath(windowsPath, state.WorkingFolder));
+QImage loadPicture(const core::AppState &, const QString &windowsPath) {
+    QImageReader reader(platform::localPath(windowsPath));
     reader.setAutoTransform(true);
     return reader.read();
 }

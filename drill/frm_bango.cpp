@@ -70,7 +70,7 @@ void FrmBango::cmdOK_Click() {
     const StartNumberCheck check = checkStartNumber(ui->txtBango->text(), state_.QuestionCount);
     if (check.verdict != StartNumberVerdict::Valid) {
         // OK and Cancel both only close the message; the user corrects the number.
-        platform::messageBoxes().okCancel(this, platform::kMessageTitle, check.message);
+        platform::messageBoxes().okCancel(this, core::kMessageTitle, check.message);
         ui->txtBango->setFocus();
         return;
     }

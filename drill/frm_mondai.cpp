@@ -203,7 +203,7 @@ void FrmMondai::cmdSelect_Click(int index) {
 void FrmMondai::cmdHantei_Click() {
     if (answerState_ != AnswerState::Answering) return;
     if (!anyMarked(fields_)) {
-        platform::messageBoxes().ok(this, platform::kMessageTitle, kChooseAnswerMessage);
+        platform::messageBoxes().ok(this, core::kMessageTitle, kChooseAnswerMessage);
         return;
     }
     const std::int64_t position = run_.Position;
@@ -225,12 +225,12 @@ void FrmMondai::cmdHantei_Click() {
         banner.exec();
     }
     if (!outcome.saveFailures.isEmpty())
-        platform::messageBoxes().ok(this, platform::kMessageTitle, core::saveFailureMessage(outcome.saveFailures));
+        platform::messageBoxes().ok(this, core::kMessageTitle, core::saveFailureMessage(outcome.saveFailures));
 }
 
 void FrmMondai::cmdHantei_KeyPress(int keyAscii) {
     if (keyAscii != 1) return;
-    platform::messageBoxes().ok(this, platform::kMessageTitle, correctAnswerMessage(fields_));
+    platform::messageBoxes().ok(this, core::kMessageTitle, correctAnswerMessage(fields_));
 }
 
 void FrmMondai::cmdNext_Click() {
@@ -257,7 +257,7 @@ void FrmMondai::cmdRireki_Click(int index) {
 
 void FrmMondai::cmdHelp_Click() {
     if (!core::OpenHelp(platform::browserLauncher()))
-        platform::messageBoxes().ok(this, platform::kMessageTitle, core::helpUnavailableMessage());
+        platform::messageBoxes().ok(this, core::kMessageTitle, core::helpUnavailableMessage());
 }
 
 void FrmMondai::storePosition() {
@@ -289,7 +289,7 @@ void FrmMondai::showEvent(QShowEvent *event) {
     if (hasQuestion()) return;
     // Opened without openQuestionWindow on a run that has nothing to ask.
     QTimer::singleShot(0, this, [this] {
-        platform::messageBoxes().ok(this, platform::kMessageTitle, noQuestionText());
+        platform::messageBoxes().ok(this, core::kMessageTitle, noQuestionText());
         close();
     });
 }
@@ -324,7 +324,7 @@ FrmMondai *openQuestionWindow(core::AppState &state, QWidget *menu) {
     auto *window = new FrmMondai(state, menu);
     if (!window->hasQuestion()) {
         state.RemainingCount = remaining;
-        platform::messageBoxes().ok(menu, platform::kMessageTitle, window->noQuestionText());
+        platform::messageBoxes().ok(menu, core::kMessageTitle, window->noQuestionText());
         delete window;
         return nullptr;
     }

@@ -35,7 +35,7 @@ QString figurePath(const core::AppState &state) {
     if (state.PictureFolder.isEmpty() || name.trimmed().isEmpty() || name.contains(QLatin1Char('/'))
         || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
         return {};
-    return platform::localPath(state.PictureFolder + name, state.WorkingFolder);
+    return platform::localPath(state.PictureFolder + name);
 }
 
 FrmPicture::FrmPicture(core::AppState &state) : QWidget(nullptr), state_(state), ui(new Ui::FrmPicture) {
@@ -66,7 +66,7 @@ bool FrmPicture::loadFigure() {
     if (image.isNull()) {
         // Whatever went wrong, the usual cause is a disc that is not in the drive.
         QWidget *parent = isVisible() ? this : QApplication::activeWindow();
-        platform::messageBoxes().ok(parent, platform::kMessageTitle, kInsertDiscMessage);
+        platform::messageBoxes().ok(parent, core::kMessageTitle, kInsertDiscMessage);
         loadFailed_ = 1;
         loading_ = false;
         // Coming back to the front after the message is the activation that closes a failed viewer.

@@ -95,7 +95,7 @@ void FrmMenu::showEvent(QShowEvent *event) {
 void FrmMenu::closeEvent(QCloseEvent *event) {
     const QStringList failed = core::SaveAll(state_);
     if (!failed.isEmpty())
-        platform::messageBoxes().ok(this, platform::kMessageTitle, core::saveFailureMessage(failed));
+        platform::messageBoxes().ok(this, core::kMessageTitle, core::saveFailureMessage(failed));
     event->accept();
     emit closed();
 }
@@ -115,7 +115,7 @@ void FrmMenu::cmdVer_Click() {
 
 void FrmMenu::cmdHelp_Click() {
     if (!core::OpenHelp(platform::browserLauncher()))
-        platform::messageBoxes().ok(this, platform::kMessageTitle, core::helpUnavailableMessage());
+        platform::messageBoxes().ok(this, core::kMessageTitle, core::helpUnavailableMessage());
 }
 
 } // namespace menu

@@ -4,6 +4,14 @@
 
 namespace platform {
 
+QString driveRoot() {
+    const QString chosen = qEnvironmentVariable("VELK_DRIVES");
+    if (!chosen.isEmpty()) return QDir(chosen).absolutePath();
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty()) data = QDir::home().filePath(QStringLiteral(".local/share"));
+    return QDir(QDir(data).absoluteFilePath(QStringLiteral("velk/drives"))).absolutePath();
+}
+
 QString localPath(const QString &windowsPath, const QString &root) {
 #ifdef Q_OS_WIN
     Q_UNUSED(root);
@@ -11,17 +19,17 @@ QString localPath(const QString &windowsPath, const QString &root) {
 #else
     QString path = windowsPath;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const bool hasDrive = path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter()
-                          && path.at(0).unicode() < 128;
+    const bool hasDrive =
+        path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter() && path.at(0).unicode() < 128;
     if (!hasDrive) return path;
     QString rest = path.mid(2);
     if (!rest.startsWith(QLatin1Char('/'))) rest.prepend(QLatin1Char('/'));
-    return QDir(root).filePath(QStringLiteral("drives/") + path.at(0).toLower() + rest);
+    return QDir(root).filePath(path.at(0).toLower() + rest);
 #endif
 }
 
 QString localPath(const QString &windowsPath) {
-    return localPath(windowsPath, QDir::currentPath());
+    return localPath(windowsPath, driveRoot());
 }
 
 } // namespace platform

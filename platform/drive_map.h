@@ -1,14 +1,19 @@
 #pragma once
 // Windows paths such as "D:\Program Files\x.jpg" name drives that do not exist elsewhere. Off Windows,
-// drive X is the folder drives/x of a root (the working folder), so a mounted disc is linked there.
+// drive X is the folder "x" under one per-user drive root, so a mounted disc is linked there
+// (ln -s /media/cdrom ~/.local/share/velk/drives/d).
 #include <QString>
 
 namespace platform {
 
-// The local path for a Windows-style path; paths without a drive letter stay relative, with "/".
-QString localPath(const QString &windowsPath, const QString &root);
+// $VELK_DRIVES when it is set, else $XDG_DATA_HOME/velk/drives (~/.local/share/velk/drives), absolute.
+QString driveRoot();
 
-// The same with the current working folder as root.
+// The local path for a Windows-style path under the given drive root; a path without a drive letter
+// stays as it is, with "/".
+QString localPath(const QString &windowsPath, const QString &driveRoot);
+
+// The same under driveRoot().
 QString localPath(const QString &windowsPath);
 
 } // namespace platform

@@ -9,9 +9,12 @@
 namespace platform {
 
 void installFontSubstitutions() {
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), {QStringLiteral("IPAMincho"), QStringLiteral("IPAexMincho")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
+                               {QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"),
+                               {QStringLiteral("IPAMincho"), QStringLiteral("IPAexMincho")});
 }
 
 bool installJapaneseTranslation(QApplication &app) {
@@ -22,6 +25,11 @@ bool installJapaneseTranslation(QApplication &app) {
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+bool setUpJapaneseApplication(QApplication &app) {
+    installFontSubstitutions();
+    return installJapaneseTranslation(app);
 }
 
 } // namespace platform

@@ -32,13 +32,6 @@ MessageAnswer QtMessageBoxes::show(QWidget *parent, const QString &title, const 
     }
 }
 
-MessageAnswer ScriptedMessageBoxes::show(QWidget *, const QString &title, const QString &text,
-                                         MessageButtons buttons) {
-    shown.append({title, text, buttons});
-    if (!answers.isEmpty()) return answers.takeFirst();
-    return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
-}
-
 namespace {
 MessageBoxes *installed = nullptr;
 }

@@ -1,6 +1,5 @@
 #pragma once
 // Every message of the program goes through this interface, so tests can answer them.
-#include <QList>
 #include <QString>
 
 class QWidget;
@@ -9,8 +8,6 @@ namespace platform {
 
 enum class MessageButtons { Ok, OkCancel, YesNo };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
-
-inline const QString kMessageTitle = QStringLiteral("メッセージ");
 
 class MessageBoxes {
 public:
@@ -28,20 +25,6 @@ public:
 
 class QtMessageBoxes final : public MessageBoxes {
 public:
-    MessageAnswer show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons) override;
-};
-
-// Test double: records every message and answers from a script (Ok or Yes once the script runs out).
-class ScriptedMessageBoxes final : public MessageBoxes {
-public:
-    struct Shown {
-        QString title;
-        QString text;
-        MessageButtons buttons;
-    };
-    QList<Shown> shown;
-    QList<MessageAnswer> answers;
-
     MessageAnswer show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons) override;
 };
 

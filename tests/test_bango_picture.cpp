@@ -9,7 +9,7 @@
 #include "drill/start_number.h"
 #include "tests/test_support.h"
 #include "platform/japanese_ui.h"
-#include "platform/message_box.h"
+#include "platform/scripted_message_boxes.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
 
@@ -73,10 +73,11 @@ class TestBangoPicture : public QObject {
 private:
     platform::ScriptedMessageBoxes boxes;
     QTemporaryDir root;
+    testsupport::DriveRoot drives;
     core::AppState state;
 
     QString figureFile(const QString &name) const {
-        return testsupport::programFolder(root, QStringLiteral("c")) + QStringLiteral("/zuhan/") + name;
+        return drives.programFolder(QStringLiteral("c")) + QStringLiteral("/zuhan/") + name;
     }
     // Questions Q1..Qcount of one genre, choice 1 correct.
     void fillBank(int count) {

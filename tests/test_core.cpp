@@ -67,6 +67,8 @@ private slots:
     void nint();
     void drivePaths_data();
     void drivePaths();
+    void driveRoot_data();
+    void driveRoot();
     void randomSourceStaysInRange();
 
     void readBank_data();
@@ -200,8 +202,10 @@ void TestCore::drivePaths_data() {
     QTest::addColumn<QString>("windowsPath");
     QTest::addColumn<QString>("local");
     QTest::newRow("drive D") << QStringLiteral("D:\\Program Files\\Harwick\\Tessel\\zuhan\\x.jpg")
-                             << QStringLiteral("/root/drives/d/Program Files/Harwick/Tessel/zuhan/x.jpg");
-    QTest::newRow("lower-case letter") << QStringLiteral("z:\\a.jpg") << QStringLiteral("/root/drives/z/a.jpg");
+                             << QStringLiteral("/root/d/Program Files/Harwick/Tessel/zuhan/x.jpg");
+    QTest::newRow("lower-case letter") << QStringLiteral("z:\\a.jpg") << QStringLiteral("/root/z/a.jpg");
+    QTest::newRow("a folder") << QStringLiteral("C:\\Program Files\\Harwick\\Tessel\\")
+                              << QStringLiteral("/root/c/Program Files/Harwick/Tessel/");
     QTest::newRow("bare file name") << QStringLiteral("x.jpg") << QStringLiteral("x.jpg");
 }
 
@@ -209,6 +213,32 @@ void TestCore::drivePaths() {
     QFETCH(QString, windowsPath);
     QFETCH(QString, local);
     QCOMPARE(platform::localPath(windowsPath, QStringLiteral("/root")), local);
+}
+
+void TestCore::driveRoot_data() {
+    QTest::addColumn<QByteArray>("drives");
+    QTest::addColumn<QByteArray>("dataHome");
+    QTest::addColumn<QString>("root");
+    QTest::newRow("VELK_DRIVES wins") << QByteArray("/mnt/drives") << QByteArray("/data") << "/mnt/drives";
+    QTest::newRow("XDG_DATA_HOME") << QByteArray() << QByteArray("/data") << "/data/velk/drives";
+    QTest::newRow("neither") << QByteArray() << QByteArray() << QDir::homePath() + "/.local/share/velk/drives";
+    QTest::newRow("relative VELK_DRIVES") << QByteArray("d") << QByteArray() << QDir::current().filePath("d");
+}
+
+void TestCore::driveRoot() {
+    QFETCH(QByteArray, drives);
+    QFETCH(QByteArray, dataHome);
+    QFETCH(QString, root);
+    const QByteArray savedDrives = qgetenv("VELK_DRIVES");
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("VELK_DRIVES", drives);
+    qputenv("XDG_DATA_HOME", dataHome);
+    const QString found = platform::driveRoot();
+    const QString figure = platform::localPath(QStringLiteral("E:\\zuhan\\a.jpg"));
+    qputenv("VELK_DRIVES", savedDrives);
+    qputenv("XDG_DATA_HOME", savedDataHome);
+    QCOMPARE(found, root);
+    QCOMPARE(figure, root + "/e/zuhan/a.jpg");
 }
 
 void TestCore::randomSourceStaysInRange() {

@@ -555,9 +555,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, folder);
         QTemporaryDir root;
+        testsupport::DriveRoot drives;
         AppState state = makeState(root.path());
         for (const QString &file : files) {
-            const QString program = testsupport::programFolder(root, file.left(1));
+            const QString program = drives.programFolder(file.left(1));
             for (const QString &path : {program + QStringLiteral("/zuhan/f1.png"), program + QStringLiteral("/zuhan/sub/f1.png"),
                                         program + QStringLiteral("/f1.png")}) {
                 if (file.endsWith(QLatin1Char('!'))) QVERIFY(testsupport::writeNotAPicture(path, "not a picture"));

@@ -9,7 +9,7 @@
 #include "menu/frm_menu.h"
 #include "platform/browser.h"
 #include "platform/desktop_browser.h"
-#include "platform/message_box.h"
+#include "platform/scripted_message_boxes.h"
 #include "platform/random_source.h"
 
 #include <QApplication>
@@ -346,7 +346,8 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(QString, folder);
         QTemporaryDir root;
-        const QString program = testsupport::programFolder(root, QStringLiteral("e"));
+        testsupport::DriveRoot drives;
+        const QString program = drives.programFolder(QStringLiteral("e"));
         QVERIFY(testsupport::writePicture(program + QStringLiteral("/zuhan/fig.png"), QSize(400, 300), Qt::darkCyan));
         QVERIFY(testsupport::writePicture(program + QStringLiteral("/fig.png"), QSize(400, 300), Qt::darkCyan));
         AppState state = makeState(root.path(), 2, QStringLiteral("0"), QStringLiteral("0"));
@@ -375,7 +376,8 @@ private slots:
 
     void unloadableFigureLeavesNoStalePicture() {
         QTemporaryDir root;
-        const QString zuhan = testsupport::programFolder(root, QStringLiteral("c")) + QStringLiteral("/zuhan");
+        testsupport::DriveRoot drives;
+        const QString zuhan = drives.programFolder(QStringLiteral("c")) + QStringLiteral("/zuhan");
         QVERIFY(testsupport::writePicture(zuhan + QStringLiteral("/good.png"), QSize(200, 100), Qt::darkRed));
         QVERIFY(testsupport::writeNotAPicture(zuhan + QStringLiteral("/broken.jpg"), "no picture here"));
         AppState state = makeState(root.path(), 2, QStringLiteral("0"), QStringLiteral("0"));

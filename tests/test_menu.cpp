@@ -9,7 +9,7 @@
 #include "menu/menu_refresh.h"
 #include "platform/desktop_browser.h"
 #include "platform/japanese_ui.h"
-#include "platform/message_box.h"
+#include "platform/scripted_message_boxes.h"
 #include "tests/test_support.h"
 
 #include <QDialogButtonBox>

@@ -100,10 +100,23 @@ inline void addHistory(core::AppState &state, int question, const char *result, 
     record.RangeSymbol = rangeSymbol;
 }
 
-// The program's folder on a fake drive under root (drive "c", "e", ...); figures go in its "zuhan".
-inline QString programFolder(const QTemporaryDir &root, const QString &drive) {
-    return root.filePath(QStringLiteral("drives/%1/Program Files/Harwick/Tessel").arg(drive));
-}
+// A temporary drive root that the drive map uses while this lives (through VELK_DRIVES).
+class DriveRoot {
+public:
+    DriveRoot() : previous_(qgetenv("VELK_DRIVES")) { qputenv("VELK_DRIVES", dir_.path().toLocal8Bit()); }
+    ~DriveRoot() { qputenv("VELK_DRIVES", previous_); }
+    DriveRoot(const DriveRoot &) = delete;
+    DriveRoot &operator=(const DriveRoot &) = delete;
+
+    // The program's folder on drive "c", "e", ...; figures go in its "zuhan".
+    QString programFolder(const QString &drive) const {
+        return dir_.filePath(QStringLiteral("%1/Program Files/Harwick/Tessel").arg(drive));
+    }
+
+private:
+    QByteArray previous_;
+    QTemporaryDir dir_;
+};
 
 // A one-colour picture, its folder made first; false when it could not be written.
 inline bool writePicture(const QString &path, QSize size, const QColor &colour, const char *format = nullptr) {

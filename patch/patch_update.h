@@ -1,0 +1,35 @@
+#pragma once
+// The update itself, apart from the window: the new program and the new question bank replace the
+// installed ones, both or neither.
+#include <QString>
+
+namespace patch {
+
+inline const QString kTitle = QStringLiteral("修正パッチ");
+inline const QString kInstallationFolder = QStringLiteral("C:\\Program Files\\Harwick\\Tessel\\");
+#ifdef Q_OS_WIN
+inline const QString kProgramFile = QStringLiteral("velk.exe");
+#else
+inline const QString kProgramFile = QStringLiteral("velk");
+#endif
+inline const QString kBankFile = QStringLiteral("data");
+inline const QString kProgramPayload = QStringLiteral("Tessel_1");
+inline const QString kBankPayload = QStringLiteral("Tessel_2");
+inline const QString kNotInstalledMessage = QStringLiteral("CD-ROM版 ルカモがインストールされていません。");
+inline const QString kDoneMessage = QStringLiteral("修正完了しました！");
+
+// The fixed installation folder through the drive map.
+QString installationFolder();
+
+struct Outcome {
+    bool updated = false;
+    QString message; // what the user is told, in a box titled kTitle
+};
+
+// Replaces installFolder's program file and "data" by the payloads in payloadFolder. Both copies are
+// written and flushed beside their targets before either target is replaced; when the second
+// replacement fails the old program is put back. Nothing else in installFolder is touched, and no
+// temporary file is left behind.
+Outcome applyPatch(const QString &payloadFolder, const QString &installFolder);
+
+} // namespace patch

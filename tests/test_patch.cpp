@@ -1,0 +1,272 @@
+// The patch program: both files replaced or none, the user's files untouched, and its window.
+#include "patch/main_form.h"
+#include "patch/patch_update.h"
+#include "platform/scripted_message_boxes.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Every file and folder under a folder (hidden ones included), by relative path; folders map to "/".
+QMap<QString, QByteArray> contents(const QString &folder) {
+    QMap<QString, QByteArray> found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        QFile file(entry.filePath());
+        const QString name = QDir(folder).relativeFilePath(entry.filePath());
+        if (entry.isDir())
+            found.insert(name, "/");
+        else if (file.open(QIODevice::ReadOnly))
+            found.insert(name, file.readAll());
+        else
+            found.insert(name, "<unreadable>");
+    }
+    return found;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+const QByteArray kOldProgram = "old program\n";
+const QByteArray kNewProgram = QByteArray("new program\0\x01\x7f\xff", 16).repeated(5000);
+const QByteArray kOldBank = "old bank\r\n";
+const QByteArray kNewBank = "new bank\r\n";
+
+// A temporary drive root with an installed velk and a bundle folder holding both payloads.
+struct Setting {
+    QTemporaryDir root;
+    QByteArray previousDrives = qgetenv("VELK_DRIVES");
+    QString install;
+    QString bundle;
+
+    Setting() {
+        qputenv("VELK_DRIVES", root.filePath(QStringLiteral("drives")).toLocal8Bit());
+        install = patch::installationFolder();
+        bundle = root.filePath(QStringLiteral("bundle"));
+    }
+    ~Setting() {
+        QFile::setPermissions(install, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("VELK_DRIVES", previousDrives);
+    }
+    QString at(const QString &name) const { return QDir(install).filePath(name); }
+
+    bool installVelk() {
+        return writeFile(at(patch::kProgramFile), kOldProgram)
+               && QFile::setPermissions(at(patch::kProgramFile), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                                     | QFile::ReadGroup | QFile::ExeGroup)
+               && writeFile(at(QStringLiteral("data")), kOldBank)
+               && writeFile(at(QStringLiteral("rireki")), "4510001\r\n1\r\n300\r\n*\r\n0\r\n")
+               && writeFile(at(QStringLiteral("set1")), "0\r\n0\r\n0\r\n0\r\n*\r\n")
+               && writeFile(at(QStringLiteral("set2")), "1\r\n0\r\n1\r\n")
+               && writeFile(at(QStringLiteral("help.html")), "<!doctype html>")
+               && writeFile(at(QStringLiteral("zuhan/ecg.jpg")), "figure bytes");
+    }
+    bool writePayloads() {
+        return writeFile(QDir(bundle).filePath(patch::kProgramPayload), kNewProgram)
+               && writeFile(QDir(bundle).filePath(patch::kBankPayload), kNewBank);
+    }
+};
+
+// Root may write anywhere: a test of a refused write runs as an ordinary user, as long as this lives.
+class WithoutRootRights {
+public:
+    WithoutRootRights() {
+#ifndef Q_OS_WIN
+        dropped_ = ::geteuid() == 0 && ::seteuid(65534) == 0;
+        possible_ = ::geteuid() != 0;
+#endif
+    }
+    ~WithoutRootRights() {
+#ifndef Q_OS_WIN
+        if (dropped_ && ::seteuid(0) != 0) qFatal("cannot take root rights back");
+#endif
+    }
+    bool possible() const {
+        return possible_;
+    }
+
+private:
+    bool dropped_ = false;
+    bool possible_ = true;
+};
+
+} // namespace
+
+class TestPatch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void installationFolderIsDriveC() {
+        Setting s;
+        QCOMPARE(QDir::cleanPath(s.install), s.root.filePath(QStringLiteral("drives/c/Program Files/Harwick/Tessel")));
+    }
+
+    void updatesBothAndKeepsTheRest() {
+        Setting s;
+        QVERIFY(s.installVelk());
+        QVERIFY(s.writePayloads());
+        QMap<QString, QByteArray> expected = contents(s.install);
+        expected[patch::kProgramFile] = kNewProgram;
+        expected[QStringLiteral("data")] = kNewBank;
+
+        const patch::Outcome outcome = patch::applyPatch(s.bundle, s.install);
+        QCOMPARE(outcome.message, patch::kDoneMessage);
+        QVERIFY(outcome.updated);
+        QCOMPARE(contents(s.install), expected); // the user's files byte for byte, no leftovers
+        const QFileInfo program(s.at(patch::kProgramFile));
+        QVERIFY(program.isExecutable());
+        QVERIFY(program.permissions() & QFile::ExeGroup);
+        QVERIFY(!(program.permissions() & QFile::ExeOther));
+    }
+
+    void notInstalled_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("no folder") << "";
+        QTest::newRow("folder without the program") << "data";
+        QTest::newRow("a folder in the program's place") << "folder";
+    }
+    void notInstalled() {
+        QFETCH(QString, layout);
+        Setting s;
+        QVERIFY(s.writePayloads());
+        if (layout == "data") QVERIFY(writeFile(s.at(QStringLiteral("data")), kOldBank));
+        if (layout == "folder") QVERIFY(QDir().mkpath(s.at(patch::kProgramFile)));
+        const auto before = contents(s.root.path());
+
+        const patch::Outcome outcome = patch::applyPatch(s.bundle, s.install);
+        QVERIFY(!outcome.updated);
+        QCOMPARE(outcome.message, patch::kNotInstalledMessage);
+        QCOMPARE(contents(s.root.path()), before);
+    }
+
+    void payloadMissing_data() {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<bool>("folderInstead");
+        QTest::newRow("no Tessel_1") << patch::kProgramPayload << false;
+        QTest::newRow("no Tessel_2") << patch::kBankPayload << false;
+        QTest::newRow("Tessel_2 is a folder") << patch::kBankPayload << true;
+    }
+    void payloadMissing() {
+        QFETCH(QString, payload);
+        QFETCH(bool, folderInstead);
+        Setting s;
+        QVERIFY(s.installVelk());
+        QVERIFY(s.writePayloads());
+        const QString path = QDir(s.bundle).filePath(payload);
+        QVERIFY(QFile::remove(path));
+        if (folderInstead) QVERIFY(QDir().mkpath(path));
+        const auto before = contents(s.install);
+
+        const patch::Outcome outcome = patch::applyPatch(s.bundle, s.install);
+        QVERIFY(!outcome.updated);
+        QVERIFY2(outcome.message.contains(QDir::toNativeSeparators(path)), qPrintable(outcome.message));
+        QCOMPARE(contents(s.install), before);
+    }
+
+    void readOnlyInstallation() {
+        Setting s;
+        QVERIFY(s.installVelk());
+        QVERIFY(s.writePayloads());
+        // Readable by everyone (the check may run as another user), writable by nobody in the installation.
+        QDirIterator it(s.root.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        const auto enterable = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(s.root.path(), enterable));
+        while (it.hasNext()) {
+            const QFileInfo entry = it.nextFileInfo();
+            QVERIFY(
+                QFile::setPermissions(entry.filePath(), entry.isDir() || entry.isExecutable() ? enterable : readable));
+        }
+        QVERIFY(QFile::setPermissions(s.install, enterable & ~QFile::WriteOwner));
+        const auto before = contents(s.install);
+
+        patch::Outcome outcome;
+        {
+            WithoutRootRights ordinaryUser;
+            if (!ordinaryUser.possible()) QSKIP("runs as root and cannot take an ordinary user's rights");
+            outcome = patch::applyPatch(s.bundle, s.install);
+        }
+        QVERIFY(!outcome.updated);
+        QVERIFY2(outcome.message.contains(QDir::toNativeSeparators(QDir::cleanPath(s.at(patch::kProgramFile)))),
+                 qPrintable(outcome.message));
+        QCOMPARE(contents(s.install), before);
+    }
+
+    // "data" cannot be replaced by a file while it is a folder with something in it: the program,
+    // already replaced by then, must be put back.
+    void secondReplacementFailsPutsProgramBack() {
+        Setting s;
+        QVERIFY(s.installVelk());
+        QVERIFY(s.writePayloads());
+        QVERIFY(QFile::remove(s.at(QStringLiteral("data"))));
+        QVERIFY(writeFile(s.at(QStringLiteral("data/inside")), "kept"));
+        const auto before = contents(s.install);
+
+        const patch::Outcome outcome = patch::applyPatch(s.bundle, s.install);
+        QVERIFY(!outcome.updated);
+        QVERIFY2(outcome.message.contains(QStringLiteral("data」")), qPrintable(outcome.message));
+        QVERIFY(outcome.message.contains(QStringLiteral("変更していません")));
+        QCOMPARE(contents(s.install), before);
+        QVERIFY(QFileInfo(s.at(patch::kProgramFile)).isExecutable());
+    }
+
+    void window_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("installed") << true << patch::kDoneMessage;
+        QTest::newRow("not installed") << false << patch::kNotInstalledMessage;
+    }
+    void window() {
+        QFETCH(bool, installed);
+        QFETCH(QString, message);
+        Setting s;
+        if (installed) QVERIFY(s.installVelk());
+        QVERIFY(s.writePayloads());
+        platform::ScriptedMessageBoxes boxes;
+        platform::setMessageBoxes(&boxes);
+
+        patch::MainForm window(s.bundle, patch::installationFolder());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.objectName(), QStringLiteral("main"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("修正パッチ"));
+        QCOMPARE(window.size(), QSize(289, 224));
+        auto *run = window.findChild<QPushButton *>(QStringLiteral("cmdRun"));
+        QVERIFY(run);
+        QCOMPARE(run->text(), QStringLiteral("最新版をインストール"));
+        QCOMPARE(run->geometry(), QRect(40, 128, 209, 49));
+        QVERIFY(!window.findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().isNull());
+
+        QTest::mouseClick(run, Qt::LeftButton);
+        platform::setMessageBoxes(nullptr);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].title, QStringLiteral("修正パッチ"));
+        QCOMPARE(boxes.shown[0].text, message);
+        QCOMPARE(boxes.shown[0].buttons, platform::MessageButtons::Ok);
+        QVERIFY(!window.isVisible());
+        if (installed)
+            QCOMPARE(contents(s.install).value(QStringLiteral("data")), kNewBank);
+        else
+            QVERIFY(!QFileInfo::exists(s.install));
+    }
+};
+
+QTEST_MAIN(TestPatch)
+#include "test_patch.moc"
