@@ -1,20 +1,15 @@
 // The question drill: drawing a question, and opening the question window on a question with a figure.
+#include "app/menu_requests.h"
 #include "bench/bench_fixture.h"
 #include "bench/open_window.h"
-#include "app/menu_requests.h"
 #include "core/app_state.h"
 #include "drill/frm_mondai.h"
 #include "drill/question_selection.h"
 #include "menu/frm_menu.h"
-#include "platform/japanese_ui.h"
-#include "platform/scripted_message_boxes.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -79,13 +74,4 @@ BENCHMARK(BM_OpenQuestionWindowWithFigure)->UseManualTime()->Unit(benchmark::kMi
 
 } // namespace
 
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return benchwindows::runWindowBenchmarks(argc, argv); }

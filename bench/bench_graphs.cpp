@@ -8,9 +8,7 @@
 #include "graphs/frm_graph2.h"
 #include "graphs/graph_build.h"
 #include "menu/frm_menu.h"
-#include "platform/japanese_ui.h"
 
-#include <QApplication>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
@@ -51,8 +49,7 @@ void BM_BuildGenreGraph(benchmark::State &state) {
 BENCHMARK(BM_BuildGenreGraph)->Unit(benchmark::kMicrosecond);
 
 // From the click on the menu's button to the graph window's first paint; closing it brings the menu back.
-template <typename Graph>
-void openGraph(benchmark::State &state, const char *buttonName) {
+template <typename Graph> void openGraph(benchmark::State &state, const char *buttonName) {
     core::AppState app;
     fillHistory(app);
     menu::FrmMenu menu(app);
@@ -63,21 +60,18 @@ void openGraph(benchmark::State &state, const char *buttonName) {
     benchwindows::timeOpenings<Graph>(state, [button] { button->click(); });
 }
 
-void BM_OpenGraph1(benchmark::State &state) { openGraph<graphs::FrmGraph1>(state, "cmdGraph1"); }
+void BM_OpenGraph1(benchmark::State &state) {
+    openGraph<graphs::FrmGraph1>(state, "cmdGraph1");
+}
 BENCHMARK(BM_OpenGraph1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_OpenGraph2(benchmark::State &state) { openGraph<graphs::FrmGraph2>(state, "cmdGraph2"); }
+void BM_OpenGraph2(benchmark::State &state) {
+    openGraph<graphs::FrmGraph2>(state, "cmdGraph2");
+}
 BENCHMARK(BM_OpenGraph2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchwindows::runWindowBenchmarks(argc, argv);
 }

@@ -1,7 +1,8 @@
 // Opening a window by a click, timed to its first paint: shared by the window benchmarks.
 #pragma once
 
-#include "platform/message_box.h"
+#include "platform/japanese_ui.h"
+#include "platform/scripted_message_boxes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,8 +16,7 @@
 namespace benchwindows {
 
 // Notes the first paint of any widget in a top-level window of type Window.
-template <typename Window>
-class FirstPaint : public QObject {
+template <typename Window> class FirstPaint : public QObject {
 public:
     bool painted = false;
 
@@ -68,6 +68,18 @@ void timeOpenings(benchmark::State &state, const std::function<void()> &click,
     qApp->removeEventFilter(&firstPaint);
     platform::setMessageBoxes(nullptr);
     if (!boxes.shown.isEmpty()) state.SkipWithError("a message box was shown");
+}
+
+// The main() of a window benchmark: offscreen unless a platform is named, fonts as velk has them.
+inline int runWindowBenchmarks(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::installFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace benchwindows

@@ -9,12 +9,13 @@ namespace graphs {
 
 namespace {
 
-QColor levelColour(ScoreLevel level) { return QColor::fromRgb(levelRgb(level)); }
+QColor levelColour(ScoreLevel level) {
+    return QColor::fromRgb(levelRgb(level));
+}
 
 } // namespace
 
-FrmGraph1::FrmGraph1(core::AppState &state, QWidget *menu)
-    : GraphWindow(state, menu), graph_(buildTimeGraph(state)) {
+FrmGraph1::FrmGraph1(core::AppState &state, QWidget *menu) : GraphWindow(state, menu), graph_(buildTimeGraph(state)) {
     const TimeGraphDesign &design = graph_.design;
     setObjectName(QStringLiteral("FrmGraph1"));
 
@@ -43,6 +44,8 @@ FrmGraph1::FrmGraph1(core::AppState &state, QWidget *menu)
     addButtons(design.buttons);
 }
 
-FrmGraph1 *openGraph1(core::AppState &state, QWidget &menu) { return openGraphWindow<FrmGraph1>(state, menu); }
+FrmGraph1 *openGraph1(core::AppState &state, QWidget &menu) {
+    return openGraphWindow<FrmGraph1>(state, menu);
+}
 
 } // namespace graphs

@@ -7,8 +7,7 @@
 
 namespace graphs {
 
-FrmGraph2::FrmGraph2(core::AppState &state, QWidget *menu)
-    : GraphWindow(state, menu), graph_(buildGenreGraph(state)) {
+FrmGraph2::FrmGraph2(core::AppState &state, QWidget *menu) : GraphWindow(state, menu), graph_(buildGenreGraph(state)) {
     const GenreGraphDesign &design = graph_.design;
     setObjectName(QStringLiteral("FrmGraph2"));
 
@@ -32,6 +31,8 @@ FrmGraph2::FrmGraph2(core::AppState &state, QWidget *menu)
     addButtons(design.buttons);
 }
 
-FrmGraph2 *openGraph2(core::AppState &state, QWidget &menu) { return openGraphWindow<FrmGraph2>(state, menu); }
+FrmGraph2 *openGraph2(core::AppState &state, QWidget &menu) {
+    return openGraphWindow<FrmGraph2>(state, menu);
+}
 
 } // namespace graphs

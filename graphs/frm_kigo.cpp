@@ -25,12 +25,12 @@ struct LegendTable {
     const char *name;
     double left;
     double symbolWidth;
-    double divider;     // x of the column divider, where the text column starts
+    double divider; // x of the column divider, where the text column starts
     double textWidth;
     double panelWidth;
     double panelHeight;
     double dividerBottom;
-    double rowRight;    // right end of the row dividers
+    double rowRight; // right end of the row dividers
     int rowDividers;
     std::vector<std::array<QString, 2>> rows;
 };
@@ -43,7 +43,16 @@ constexpr double kTextHeight = 255;
 
 const std::array<LegendTable, 2> &legendTables() {
     static const std::array<LegendTable, 2> tables{{
-        {"Genre", 240, 1215, 1440, 2055, 3255, 4695, 5280, 3480, 12,
+        {"Genre",
+         240,
+         1215,
+         1440,
+         2055,
+         3255,
+         4695,
+         5280,
+         3480,
+         12,
          {{QStringLiteral("記　号"), QStringLiteral("ジャンル")},
           {QStringLiteral("Ａ ／ 生"), QStringLiteral("臨床生理学")},
           {QStringLiteral("Ｂ ／ 検"), QStringLiteral("臨床検査総論")},
@@ -57,7 +66,16 @@ const std::array<LegendTable, 2> &legendTables() {
           {QStringLiteral("Ｊ ／ 免"), QStringLiteral("臨床免疫学")},
           {QStringLiteral("＊"), QStringLiteral("全問題から出題")},
           {QStringLiteral("＋"), QStringLiteral("複数領域から出題")}}},
-        {"Nenji", 3720, 1095, 4800, 1335, 2415, 3255, 3840, 6120, 8,
+        {"Nenji",
+         3720,
+         1095,
+         4800,
+         1335,
+         2415,
+         3255,
+         3840,
+         6120,
+         8,
          {{QStringLiteral("記　号"), QStringLiteral("年　次")},
           {QStringLiteral("２"), QStringLiteral("４２回試験")},
           {QStringLiteral("３"), QStringLiteral("４３回試験")},
@@ -137,8 +155,8 @@ FrmKigo::FrmKigo(const core::AppState &state) : QWidget(nullptr) {
         for (int r = 0; r < static_cast<int>(table.rows.size()); ++r) {
             const double top = kFirstText + kRowPitch * r;
             const QColor colour = r == 0 ? kNavy : QColor(Qt::black);
-            label(QStringLiteral("lbl%1Kigo_%2").arg(name).arg(r), QRectF(table.left, top, table.symbolWidth, kTextHeight),
-                  table.rows[r][0], body, colour);
+            label(QStringLiteral("lbl%1Kigo_%2").arg(name).arg(r),
+                  QRectF(table.left, top, table.symbolWidth, kTextHeight), table.rows[r][0], body, colour);
             label(QStringLiteral("lbl%1_%2").arg(name).arg(r), QRectF(table.divider, top, table.textWidth, kTextHeight),
                   table.rows[r][1], body, colour);
         }

@@ -3,7 +3,9 @@
 // Its content is fixed; a click anywhere in it closes it.
 #include <QWidget>
 
-namespace core { struct AppState; }
+namespace core {
+struct AppState;
+}
 
 namespace graphs {
 

@@ -21,10 +21,14 @@ std::int64_t recordsInUse(const core::AppState &state) {
 
 std::uint32_t levelRgb(ScoreLevel level) {
     switch (level) {
-    case ScoreLevel::AtLeast80: return 0x00FFFF;
-    case ScoreLevel::From70: return 0x00FF00;
-    case ScoreLevel::From60: return 0xFFFF00;
-    case ScoreLevel::Under60: return 0xFF8080;
+    case ScoreLevel::AtLeast80:
+        return 0x00FFFF;
+    case ScoreLevel::From70:
+        return 0x00FF00;
+    case ScoreLevel::From60:
+        return 0xFFFF00;
+    case ScoreLevel::Under60:
+        return 0xFF8080;
     }
     return 0x00FFFF;
 }
@@ -118,7 +122,8 @@ TimeGraph buildTimeGraph(const core::AppState &state, const TimeGraphDesign &des
     }
     for (int i = 1; i <= TimeGraph::kSegments; ++i) {
         QLineF &segment = graph.segments[i - 1];
-        if (graph.groupCorrect[i] != 0) segment.setP2(QPointF(segment.x2(), heightOf(graph.groupCorrect[i], graph.groupCount[i])));
+        if (graph.groupCorrect[i] != 0)
+            segment.setP2(QPointF(segment.x2(), heightOf(graph.groupCorrect[i], graph.groupCount[i])));
         if (graph.groupCorrect[i + 1] != 0)
             segment.setP1(QPointF(segment.x1(), heightOf(graph.groupCorrect[i + 1], graph.groupCount[i + 1])));
         graph.columnCaptions[i - 1] = graph.groupSymbol[i];

@@ -35,8 +35,8 @@ struct ButtonsDesign {
 
 // The percentage scale: grid lines and their labels, on a plot area.
 struct Scale {
-    std::int64_t bottom = 0; // nint of the plot area's bottom edge
-    std::int64_t step = 0;   // nint of a tenth of its height
+    std::int64_t bottom = 0;               // nint of the plot area's bottom edge
+    std::int64_t step = 0;                 // nint of a tenth of its height
     std::array<double, 9> gridY{};         // gLine(k): the 10 % line (k = 0) up to the 90 % line
     std::array<QRectF, 11> rowLabels{};    // LblRow(k), 10·k percent
     std::array<QString, 11> rowCaptions{}; // "0%" .. "100%"
@@ -45,19 +45,19 @@ struct Scale {
 Scale buildScale(const QRectF &plotArea, double labelLeft, QSizeF labelSize);
 
 struct TimeGraphDesign {
-    QRectF picture{240, 0, 10950, 7500};        // Image1
-    QRectF panel{2280, 2280, 7215, 4935};       // Shape2
-    QRectF border{2880, 2400, 6135, 4455};      // gBorder, the plot area
-    double bandLeft = 3000;                     // gShape1..gShape4
+    QRectF picture{240, 0, 10950, 7500};   // Image1
+    QRectF panel{2280, 2280, 7215, 4935};  // Shape2
+    QRectF border{2880, 2400, 6135, 4455}; // gBorder, the plot area
+    double bandLeft = 3000;                // gShape1..gShape4
     double bandWidth = 5895;
-    double gridLeft = 2880;                     // gLine
+    double gridLeft = 2880; // gLine
     double gridRight = 9000;
-    QSizeF rowLabel{495, 255};                  // LblRow
-    QRectF strip{2280, 6960, 7215, 375};        // Label1
-    QRectF stripCaption{2400, 7080, 495, 375};  // Label2
-    double columnTop = 7080;                    // gLabelRireki
+    QSizeF rowLabel{495, 255};                 // LblRow
+    QRectF strip{2280, 6960, 7215, 375};       // Label1
+    QRectF stripCaption{2400, 7080, 495, 375}; // Label2
+    double columnTop = 7080;                   // gLabelRireki
     double columnHeight = 255;
-    double meanLeft = 3000;                     // gLineHeikin; fixes the spacing of the points
+    double meanLeft = 3000; // gLineHeikin; fixes the spacing of the points
     double meanRight = 8880;
     ButtonsDesign buttons;
 };
@@ -69,12 +69,12 @@ struct TimeGraph {
 
     TimeGraphDesign design;
     Scale scale;
-    std::array<QRectF, 4> bands{};                   // gShape1..gShape4, by level
-    std::array<QRectF, kGroups> columns{};           // gLabelRireki(i)
+    std::array<QRectF, 4> bands{};         // gShape1..gShape4, by level
+    std::array<QRectF, kGroups> columns{}; // gLabelRireki(i)
     std::array<QString, kGroups> columnCaptions{};
     double baseline = 0;
-    std::array<QLineF, kSegments> segments{};        // gLineRireki(i)
-    QLineF mean;                                     // gLineHeikin
+    std::array<QLineF, kSegments> segments{}; // gLineRireki(i)
+    QLineF mean;                              // gLineHeikin
 
     // What was counted: group 1 is the newest run, group 20 the oldest shown.
     std::array<std::int64_t, kGroups + 1> groupCount{};
@@ -87,12 +87,12 @@ struct TimeGraph {
 TimeGraph buildTimeGraph(const core::AppState &state, const TimeGraphDesign &design = {});
 
 struct GenreGraphDesign {
-    QRectF picture{240, 0, 10980, 7515};   // Image1
-    QRectF panel{2280, 2400, 6975, 4935};  // Shape2
-    double gridLeft = 2880;                // gLine
+    QRectF picture{240, 0, 10980, 7515};  // Image1
+    QRectF panel{2280, 2400, 6975, 4935}; // Shape2
+    double gridLeft = 2880;               // gLine
     double gridRight = 8880;
-    QSizeF rowLabel{495, 255};             // LblRow
-    double columnTop = 7080;               // LblCol
+    QSizeF rowLabel{495, 255}; // LblRow
+    double columnTop = 7080;   // LblCol
     double columnHeight = 255;
     QRectF firstBar{3000, 2520, 375, 4455}; // gGraph(0); a full bar is 100 %
     double barPitch = 600;
@@ -102,8 +102,8 @@ struct GenreGraphDesign {
 };
 
 struct GenreBar {
-    QRectF box;             // Top and Height are not rounded
-    bool visible = false;   // a genre without a correct answer has no bar at all
+    QRectF box;           // Top and Height are not rounded
+    bool visible = false; // a genre without a correct answer has no bar at all
     std::int64_t answered = 0;
     std::int64_t correct = 0;
     std::int64_t percent = 0; // the rounded percentage that picks the colour

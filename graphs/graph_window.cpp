@@ -44,8 +44,12 @@ GraphWindow::GraphWindow(core::AppState &state, QWidget *menu) : QWidget(nullptr
     core::placeMainWindow(*this, state_);
 }
 
-QColor GraphWindow::windowColour() const { return palette().color(QPalette::Base); }
-QColor GraphWindow::textColour() const { return palette().color(QPalette::Text); }
+QColor GraphWindow::windowColour() const {
+    return palette().color(QPalette::Base);
+}
+QColor GraphWindow::textColour() const {
+    return palette().color(QPalette::Text);
+}
 
 QLabel *GraphWindow::addPicture(const QString &name, const QRectF &box, const QPixmap &picture) {
     auto *label = new QLabel(this);
@@ -75,8 +79,8 @@ platform::TwipsLine *GraphWindow::addLine(const QString &name, const QLineF &end
     return line;
 }
 
-QLabel *GraphWindow::addLabel(const QString &name, const QRectF &box, const QString &text,
-                              Qt::Alignment alignment, const QColor &background) {
+QLabel *GraphWindow::addLabel(const QString &name, const QRectF &box, const QString &text, Qt::Alignment alignment,
+                              const QColor &background) {
     auto *label = new QLabel(this);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
@@ -132,7 +136,7 @@ void GraphWindow::cmdKigo_Click() {
 
 void GraphWindow::cmdHelp_Click() {
     if (!core::OpenHelp(platform::browserLauncher()))
-        platform::messageBoxes().ok(this, platform::kMessageTitle, core::helpUnavailableMessage());
+        platform::messageBoxes().ok(this, core::kMessageTitle, core::helpUnavailableMessage());
 }
 
 void GraphWindow::closeEvent(QCloseEvent *event) {

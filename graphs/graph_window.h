@@ -9,7 +9,9 @@
 class QLabel;
 class QPushButton;
 
-namespace core { struct AppState; }
+namespace core {
+struct AppState;
+}
 namespace platform {
 class TwipsLine;
 class TwipsRect;
@@ -61,8 +63,7 @@ QString elementName(const char *array, int index);
 
 // Shows a graph in place of the menu (not modal) and hides the menu; the menu comes back where the graph
 // is closed.
-template <typename Graph>
-Graph *openGraphWindow(core::AppState &state, QWidget &menu) {
+template <typename Graph> Graph *openGraphWindow(core::AppState &state, QWidget &menu) {
     auto *window = new Graph(state, &menu);
     window->show();
     menu.hide();

@@ -63,9 +63,13 @@ QRect twipsToPixelRect(const QRectF &twips) {
     return {left, top, right - left, bottom - top};
 }
 
-void setGeometryTwips(QWidget &child, const QRectF &twips) { child.setGeometry(twipsToPixelRect(twips)); }
+void setGeometryTwips(QWidget &child, const QRectF &twips) {
+    child.setGeometry(twipsToPixelRect(twips));
+}
 
-TwipsRect::TwipsRect(QWidget *parent) : QWidget(parent) { initShape(*this); }
+TwipsRect::TwipsRect(QWidget *parent) : QWidget(parent) {
+    initShape(*this);
+}
 
 void TwipsRect::setBoxTwips(const QRectF &twips) {
     box_ = twips;
@@ -114,7 +118,9 @@ void TwipsRect::paintEvent(QPaintEvent *) {
     }
 }
 
-TwipsLine::TwipsLine(QWidget *parent) : QWidget(parent) { initShape(*this); }
+TwipsLine::TwipsLine(QWidget *parent) : QWidget(parent) {
+    initShape(*this);
+}
 
 void TwipsLine::setEndsTwips(const QLineF &twips) {
     ends_ = twips;

@@ -9,7 +9,7 @@
 #include "menu/frm_menu.h"
 #include "platform/desktop_browser.h"
 #include "platform/japanese_ui.h"
-#include "platform/message_box.h"
+#include "platform/scripted_message_boxes.h"
 #include "platform/twips_shapes.h"
 #include "platform/window_geometry.h"
 #include "tests/test_support.h"
@@ -24,7 +24,8 @@
 namespace {
 
 // One run as the history holds it: a result per entry ("1", "0", or " " for an unanswered place).
-void addRun(core::AppState &state, const QString &results, const QString &symbol, const QString &genre = QStringLiteral("100")) {
+void addRun(core::AppState &state, const QString &results, const QString &symbol,
+            const QString &genre = QStringLiteral("100")) {
     for (const QChar result : results) {
         auto &record = state.QuestionHistory[static_cast<size_t>(++state.HistoryCount)];
         const bool unanswered = result == QLatin1Char(' ');
@@ -57,7 +58,9 @@ constexpr double kFoot = 6855;   // bottom edge of the chronological plot area
 constexpr double kHeight = 4455; // its height
 constexpr double kBaseline = 6815;
 
-double rateY(double rate) { return kFoot - rate * kHeight; }
+double rateY(double rate) {
+    return kFoot - rate * kHeight;
+}
 
 // The height of group i (1 = newest, 20 = oldest), where the segments meet.
 double groupY(const graphs::TimeGraph &graph, int i) {
@@ -75,7 +78,9 @@ QImage rendered(QWidget &window, qreal dpr) {
     return pixmap.toImage();
 }
 
-QList<graphs::FrmKigo *> openLegends() { return testsupport::openWindows<graphs::FrmKigo>(); }
+QList<graphs::FrmKigo *> openLegends() {
+    return testsupport::openWindows<graphs::FrmKigo>();
+}
 
 void closeAllWindows() {
     for (QWidget *widget : QApplication::topLevelWidgets()) widget->close();
@@ -116,7 +121,9 @@ private:
     testsupport::RecordingBrowser browser_;
 };
 
-void TestGraphs::initTestCase() { platform::installFontSubstitutions(); }
+void TestGraphs::initTestCase() {
+    platform::installFontSubstitutions();
+}
 
 void TestGraphs::init() {
     messages_ = {};
@@ -173,17 +180,18 @@ void TestGraphs::designNumbers() {
 }
 
 void TestGraphs::timeGraph_data() {
-    QTest::addColumn<QStringList>("runs");          // oldest first, "results|symbol"
-    QTest::addColumn<QList<double>>("rates");       // groups 1.. (newest first); -1 lies on the baseline
-    QTest::addColumn<double>("meanRate");           // -1: on the baseline
-    QTest::addColumn<QStringList>("captions");      // gLabelRireki(0) ..
+    QTest::addColumn<QStringList>("runs");     // oldest first, "results|symbol"
+    QTest::addColumn<QList<double>>("rates");  // groups 1.. (newest first); -1 lies on the baseline
+    QTest::addColumn<double>("meanRate");      // -1: on the baseline
+    QTest::addColumn<QStringList>("captions"); // gLabelRireki(0) ..
     QTest::addColumn<qint64>("read");
 
     QTest::newRow("empty history") << QStringList() << QList<double>{} << -1.0 << QStringList() << qint64(0);
     QTest::newRow("three runs") << QStringList{"1111100000|*", "1111111100|A", "1111111111|3"}
-                                << QList<double>{1.0, 0.8, 0.5} << 23.0 / 30 << QStringList{"3", "A", "*"} << qint64(30);
-    QTest::newRow("7 of 10 on the 70 % line") << QStringList{"1011101101|+"} << QList<double>{0.7} << 0.7
-                                              << QStringList{"+"} << qint64(10);
+                                << QList<double>{1.0, 0.8, 0.5} << 23.0 / 30 << QStringList{"3", "A", "*"}
+                                << qint64(30);
+    QTest::newRow("7 of 10 on the 70 % line")
+        << QStringList{"1011101101|+"} << QList<double>{0.7} << 0.7 << QStringList{"+"} << qint64(10);
     QTest::newRow("early end: 6 correct, 4 unanswered")
         << QStringList{"111111    |B"} << QList<double>{0.6} << 0.6 << QStringList{"B"} << qint64(10);
     QTest::newRow("250 entries: only the newest 200 read")
@@ -208,7 +216,8 @@ void TestGraphs::timeGraph_data() {
             runs << "1111111111|" + symbol;
             captions.prepend(symbol);
         }
-        QTest::newRow("all correct, twenty symbols") << runs << QList<double>(20, 1.0) << 1.0 << captions << qint64(200);
+        QTest::newRow("all correct, twenty symbols")
+            << runs << QList<double>(20, 1.0) << 1.0 << captions << qint64(200);
     }
 }
 
@@ -226,15 +235,15 @@ void TestGraphs::timeGraph() {
         const double expected = rate < 0 ? kBaseline : rateY(rate);
         QCOMPARE(groupY(graph, i), expected);
         // Where two segments meet, both ends agree.
-        if (i >= 2 && i <= graphs::TimeGraph::kSegments) QCOMPARE(graph.segments[i - 2].y1(), graph.segments[i - 1].y2());
+        if (i >= 2 && i <= graphs::TimeGraph::kSegments)
+            QCOMPARE(graph.segments[i - 2].y1(), graph.segments[i - 1].y2());
     }
     const double mean = meanRate < 0 ? kBaseline : rateY(meanRate) - 20;
     QCOMPARE(graph.mean.y1(), mean);
     QCOMPARE(graph.mean.y2(), mean);
     QCOMPARE(graph.mean.x1(), 3000.0);
     QCOMPARE(graph.mean.x2(), 8880.0);
-    for (int i = 0; i < graphs::TimeGraph::kGroups; ++i)
-        QCOMPARE(graph.columnCaptions[i], captions.value(i));
+    for (int i = 0; i < graphs::TimeGraph::kGroups; ++i) QCOMPARE(graph.columnCaptions[i], captions.value(i));
 }
 
 void TestGraphs::genreBars_data() {
@@ -328,7 +337,8 @@ void TestGraphs::shapesAreCrispAtEveryRatio() {
     const QList<QColor> plain{Qt::white, Qt::red, Qt::blue, Qt::black};
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            QVERIFY2(plain.contains(image.pixelColor(x, y)), qPrintable(QStringLiteral("blended pixel at %1,%2").arg(x).arg(y)));
+            QVERIFY2(plain.contains(image.pixelColor(x, y)),
+                     qPrintable(QStringLiteral("blended pixel at %1,%2").arg(x).arg(y)));
     // The outline is one pixel wide at this ratio, the fill inside it, the line as thick as the outline.
     const int outline = qMax(1, qRound(dpr));
     const int left = qRound(157.5 / 15 * dpr);
@@ -377,12 +387,12 @@ void TestGraphs::genreGraphPixels() {
     const QImage image = rendered(window, 2);
     auto at = [&](double x, double y) { return pixelAt(image, {x, y}, 2); };
 
-    QCOMPARE(at(3187, 2600), QColor(0, 255, 255));   // genre 1, full height
-    QCOMPARE(at(3787, 4000), QColor(0, 255, 0));     // genre 2, 70 %: green up to its height
-    QCOMPARE(at(3787, 3700), QColor(Qt::white));     // above its top, the panel
-    QCOMPARE(at(4387, 6800), QColor(Qt::white));     // genre 3 has no bar, not even a sliver
-    QCOMPARE(at(3187, 6529), QColor(0, 255, 255));   // the grid lies behind the bars
-    QCOMPARE(at(3480, 6529), QColor(Qt::black));     // and shows between them
+    QCOMPARE(at(3187, 2600), QColor(0, 255, 255)); // genre 1, full height
+    QCOMPARE(at(3787, 4000), QColor(0, 255, 0));   // genre 2, 70 %: green up to its height
+    QCOMPARE(at(3787, 3700), QColor(Qt::white));   // above its top, the panel
+    QCOMPARE(at(4387, 6800), QColor(Qt::white));   // genre 3 has no bar, not even a sliver
+    QCOMPARE(at(3187, 6529), QColor(0, 255, 255)); // the grid lies behind the bars
+    QCOMPARE(at(3480, 6529), QColor(Qt::black));   // and shows between them
 }
 
 void TestGraphs::labelsAreNamedAndReadable() {
