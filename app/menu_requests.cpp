@@ -6,6 +6,7 @@
 #include "graphs/frm_graph1.h"
 #include "graphs/frm_graph2.h"
 #include "menu/frm_menu.h"
+#include "options/frm_option.h"
 
 namespace app {
 
@@ -15,6 +16,8 @@ void connectMenuRequests(menu::FrmMenu &menuWindow, core::AppState &state) {
     QObject::connect(menu, &menu::FrmMenu::startNumberRequested, menu, [&state, menu] { drill::openStartNumberDialog(state, *menu); });
     QObject::connect(menu, &menu::FrmMenu::graph1Requested, menu, [&state, menu] { graphs::openGraph1(state, *menu); });
     QObject::connect(menu, &menu::FrmMenu::graph2Requested, menu, [&state, menu] { graphs::openGraph2(state, *menu); });
+    QObject::connect(menu, &menu::FrmMenu::optionsRequested, menu,
+                     [&state, menu] { options::openOptionsWindow(state, *menu); });
 }
 
 } // namespace app

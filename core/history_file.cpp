@@ -4,6 +4,7 @@
 #include "platform/cp932.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <optional>
@@ -67,7 +68,31 @@ bool keepUnreadableHistory(const QString &path) {
     return QFile::copy(path, aside);
 }
 
+QStringList historyLines(const AppState &state) {
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(state.HistoryCount));
+    for (std::int64_t k = 1; k <= state.HistoryCount; ++k)
+        lines.append(historyLine(state.QuestionHistory[static_cast<size_t>(k)]));
+    return lines;
+}
+
 } // namespace
+
+QString historyCopyFileName(const AppState &state) {
+    return state.HistoryFileName + QStringLiteral(".bak");
+}
+
+bool keepHistoryCopy(const AppState &state) {
+    const QString aside = state.filePath(historyCopyFileName(state));
+    if (QFileInfo::exists(aside) && !readLines(aside, [](const QString &) { return true; })) {
+        constexpr int kMaxNumberedCopies = 999;
+        int n = 1;
+        while (n <= kMaxNumberedCopies && QFileInfo::exists(aside + QLatin1Char('.') + QString::number(n))) ++n;
+        if (n > kMaxNumberedCopies || !QFile::rename(aside, aside + QLatin1Char('.') + QString::number(n)))
+            return false;
+    }
+    return saveLines(aside, historyLines(state));
+}
 
 QString saveFailureMessage(const QStringList &fileNames) {
     QStringList quoted;
@@ -130,10 +155,7 @@ QStringList SaveAll(AppState &state) {
 
     const QString historyPath = state.filePath(state.HistoryFileName);
     if (!(state.HistoryUnreadable && state.HistoryCount == 0)) {
-        QStringList lines;
-        lines.reserve(static_cast<qsizetype>(state.HistoryCount));
-        for (std::int64_t k = 1; k <= state.HistoryCount; ++k)
-            lines.append(historyLine(state.QuestionHistory[static_cast<size_t>(k)]));
+        const QStringList lines = historyLines(state);
         bool ok = true;
         if (state.HistoryUnreadable) {
             ok = keepUnreadableHistory(historyPath);

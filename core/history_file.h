@@ -14,6 +14,13 @@ void ReadHistory(AppState &state);
 // "rireki.bak" (once), and never replaced by an empty one.
 QStringList SaveAll(AppState &state);
 
+// Before the history is cleared: the history in memory is kept as "rireki.bak" beside "rireki", replacing
+// the copy an earlier clear kept. A ".bak" that cannot be read as a history is the only copy of a damaged
+// history and is never replaced: it first moves to the first free "rireki.bak.N". False when the copy
+// could not be written; the history must then stay as it is.
+bool keepHistoryCopy(const AppState &state);
+QString historyCopyFileName(const AppState &state);
+
 // The message that names files a save could not write.
 QString saveFailureMessage(const QStringList &fileNames);
 

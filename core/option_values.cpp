@@ -69,7 +69,8 @@ GenreFlags selectedGenres(const AppState &state) {
 }
 
 void setSelectedGenres(AppState &state, const GenreFlags &genres) {
-    for (int g = 1; g <= kGenreCount; ++g) state.GenreSelection[static_cast<size_t>(g)] = flagText(genres[static_cast<size_t>(g)]);
+    for (int g = 1; g <= kGenreCount; ++g)
+        state.GenreSelection[static_cast<size_t>(g)] = flagText(genres[static_cast<size_t>(g)]);
 }
 
 bool anyGenreSelected(const AppState &state) {

@@ -1,0 +1,163 @@
+#include "options/frm_option.h"
+
+#include "ui_frm_option.h"
+
+#include "core/app_state.h"
+#include "core/history_file.h"
+#include "core/mod_kyotu.h"
+#include "core/window_navigation.h"
+#include "platform/desktop_browser.h"
+#include "platform/message_box.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace options {
+
+FrmOption::FrmOption(core::AppState &state, QWidget *menu)
+    : QWidget(nullptr), state_(state), menu_(menu), ui(new Ui::FrmOption) {
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(size());
+    optGenre = {ui->optGenre_0, ui->optGenre_1};
+    chkGenre = {ui->chkGenre_0, ui->chkGenre_1, ui->chkGenre_2, ui->chkGenre_3, ui->chkGenre_4,
+                ui->chkGenre_5, ui->chkGenre_6, ui->chkGenre_7, ui->chkGenre_8, ui->chkGenre_9};
+    optSeikai = {ui->optSeikai_0, ui->optSeikai_1};
+    optPic = {ui->optPic_0, ui->optPic_1};
+    // Each control array is one exclusive choice, whatever frame its buttons sit in.
+    for (const auto *buttons : {&optGenre, &optSeikai, &optPic}) {
+        auto *group = new QButtonGroup(this);
+        for (QRadioButton *button : *buttons) group->addButton(button);
+    }
+
+    // The figure choice is not offered; the hidden frame carries NoFigures through unchanged.
+    ui->Frame4->hide();
+    QPalette purple = optGenre[0]->palette();
+    purple.setColor(QPalette::WindowText, QColor(128, 0, 128));
+    purple.setColor(QPalette::ButtonText, QColor(128, 0, 128));
+    for (QRadioButton *button : optGenre) button->setPalette(purple);
+
+    ui->cmdNenji->addItems(examRowTexts());
+    ui->cmdNenji->setCompleter(nullptr);
+
+    for (int index = 0; index < 2; ++index)
+        connect(optGenre[static_cast<size_t>(index)], &QRadioButton::toggled, this, [this, index](bool checked) {
+            if (checked) optGenre_Click(index);
+        });
+    // Typed text selects no row, even a row's own text: the combo box would select that row when the
+    // typing ends. Only the list (its popup or the arrow keys) selects a row.
+    connect(ui->cmdNenji->lineEdit(), &QLineEdit::textEdited, this, &FrmOption::cmdNenji_TextEdited);
+    connect(ui->cmdNenji, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (typed_ && row >= 0) selectNoRowKeepingText();
+    });
+    connect(ui->cmdNenji, &QComboBox::highlighted, this, [this] { typed_ = false; });
+    ui->cmdNenji->lineEdit()->installEventFilter(this);
+    connect(ui->cmdClear1, &QPushButton::clicked, this, &FrmOption::cmdClear1_Click);
+    connect(ui->cmdClear2, &QPushButton::clicked, this, &FrmOption::cmdClear2_Click);
+    connect(ui->cmdHelp, &QPushButton::clicked, this, &FrmOption::cmdHelp_Click);
+    connect(ui->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+
+    Form_Load();
+}
+
+FrmOption::~FrmOption() {
+    delete ui;
+}
+
+void FrmOption::Form_Load() {
+    setWindowTitle(QStringLiteral("オプション"));
+    core::placeMainWindow(*this, state_);
+    const OptionForm stored = readOptionForm(state_);
+    optGenre[stored.mode == core::SelectionMode::ByGenre ? 0 : 1]->setChecked(true);
+    ui->cmdNenji->setCurrentIndex(stored.examRow);
+    optSeikai[stored.excludeCorrect ? 1 : 0]->setChecked(true);
+    optPic[stored.noFigures ? 1 : 0]->setChecked(true);
+    for (int g = 1; g <= core::kGenreCount; ++g)
+        chkGenre[static_cast<size_t>(g - 1)]->setChecked(stored.genres[static_cast<size_t>(g)]);
+    // The rule holds even when the stored mode left optGenre as it was.
+    optGenre_Click(stored.mode == core::SelectionMode::ByGenre ? 0 : 1);
+}
+
+OptionForm FrmOption::form() const {
+    OptionForm current;
+    current.mode = optGenre[1]->isChecked() ? core::SelectionMode::ByExamination : core::SelectionMode::ByGenre;
+    current.examRow = ui->cmdNenji->currentIndex();
+    current.excludeCorrect = optSeikai[1]->isChecked();
+    current.noFigures = optPic[1]->isChecked();
+    for (int g = 1; g <= core::kGenreCount; ++g)
+        current.genres[static_cast<size_t>(g)] = chkGenre[static_cast<size_t>(g - 1)]->isChecked();
+    return current;
+}
+
+void FrmOption::optGenre_Click(int index) {
+    const Enabling enabling =
+        enablingFor(index == 0 ? core::SelectionMode::ByGenre : core::SelectionMode::ByExamination);
+    for (QCheckBox *box : chkGenre) box->setEnabled(enabling.genres);
+    for (QRadioButton *button : optSeikai) button->setEnabled(enabling.exclusion);
+    ui->cmdNenji->setEnabled(enabling.examination);
+}
+
+void FrmOption::cmdNenji_TextEdited() {
+    typed_ = true;
+    selectNoRowKeepingText();
+}
+
+void FrmOption::selectNoRowKeepingText() {
+    if (ui->cmdNenji->currentIndex() == -1) return;
+    QLineEdit *edit = ui->cmdNenji->lineEdit();
+    const QString text = edit->text();
+    const int cursor = edit->cursorPosition();
+    const QSignalBlocker blocker(ui->cmdNenji);
+    ui->cmdNenji->setCurrentIndex(-1);
+    edit->setText(text);
+    edit->setCursorPosition(cursor);
+}
+
+bool FrmOption::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ui->cmdNenji->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+            typed_ = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmOption::cmdClear1_Click() {
+    if (!platform::messageBoxes().yesNo(this, core::kMessageTitle, kClearExclusionsQuestion)) return;
+    reportClear(clearExclusions(state_));
+}
+
+void FrmOption::cmdClear2_Click() {
+    if (!platform::messageBoxes().yesNo(this, core::kMessageTitle, kClearHistoryQuestion)) return;
+    reportClear(clearHistory(state_));
+}
+
+void FrmOption::reportClear(const ClearOutcome &outcome) {
+    if (outcome.saveFailures.isEmpty()) return;
+    QString text = core::saveFailureMessage(outcome.saveFailures);
+    if (!outcome.cleared) text += QStringLiteral("\n解答履歴はクリアしていません。");
+    platform::messageBoxes().ok(this, core::kMessageTitle, text);
+}
+
+void FrmOption::cmdHelp_Click() {
+    if (!core::OpenHelp(platform::browserLauncher()))
+        platform::messageBoxes().ok(this, core::kMessageTitle, core::helpUnavailableMessage());
+}
+
+void FrmOption::closeEvent(QCloseEvent *event) {
+    storeOptionForm(state_, form());
+    core::returnToMenu(state_, *this, menu_);
+    event->accept();
+}
+
+FrmOption *openOptionsWindow(core::AppState &state, QWidget &menu) {
+    auto *window = new FrmOption(state, &menu);
+    window->show();
+    menu.hide();
+    return window;
+}
+
+} // namespace options

@@ -1,0 +1,60 @@
+#pragma once
+// The options window: how the next runs choose their questions, and the two clear commands.
+#include "options/option_logic.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+
+namespace core {
+struct AppState;
+}
+namespace Ui {
+class FrmOption;
+}
+class QCheckBox;
+class QRadioButton;
+
+namespace options {
+
+class FrmOption : public QWidget {
+    Q_OBJECT
+public:
+    // menu: shown again, at this window's position, when the window closes.
+    FrmOption(core::AppState &state, QWidget *menu);
+    ~FrmOption() override;
+
+    // What the controls hold now.
+    OptionForm form() const;
+
+    std::array<QRadioButton *, 2> optGenre{};
+    std::array<QCheckBox *, core::kGenreCount> chkGenre{};
+    std::array<QRadioButton *, 2> optSeikai{};
+    std::array<QRadioButton *, 2> optPic{};
+
+protected:
+    // Form_Unload, by スタート画面へ or by the close box alike.
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load();
+    void optGenre_Click(int index);
+    void cmdNenji_TextEdited();
+    void selectNoRowKeepingText();
+    void cmdClear1_Click();
+    void cmdClear2_Click();
+    void cmdHelp_Click();
+    void reportClear(const ClearOutcome &outcome);
+
+    core::AppState &state_;
+    QPointer<QWidget> menu_;
+    bool typed_ = false; // the chooser's text was typed since a row was last chosen from the list
+    Ui::FrmOption *ui;
+};
+
+// The menu's オプション: a new options window, not modal, at the shared position; the menu hides.
+FrmOption *openOptionsWindow(core::AppState &state, QWidget &menu);
+
+} // namespace options
