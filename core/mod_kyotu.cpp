@@ -75,8 +75,8 @@ QString helpUnavailableMessage() {
     return QStringLiteral("ヘルプを表示できませんでした。\nブラウザーで次のファイルを開いてください。\n") + helpPagePath();
 }
 
-bool OpenHelp(platform::BrowserLauncher &browser) {
-    return browser.open(QUrl::fromLocalFile(helpPagePath()));
+bool OpenHelp(platform::BrowserLauncher &browser, std::function<void()> failed) {
+    return browser.open(QUrl::fromLocalFile(helpPagePath()), std::move(failed));
 }
 
 } // namespace core

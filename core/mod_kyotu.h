@@ -7,6 +7,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+
 namespace platform { class BrowserLauncher; }
 
 namespace core {
@@ -39,10 +41,11 @@ void storeWindowPosition(AppState &state, QPoint topLeftTwips);
 // The help page beside the program.
 QString helpPagePath();
 
-// Opens help.html in a browser window. False when no browser could be started.
-bool OpenHelp(platform::BrowserLauncher &browser);
+// Opens help.html in a browser window. False when no browser could be asked; a browser that gives up
+// later calls failed.
+bool OpenHelp(platform::BrowserLauncher &browser, std::function<void()> failed);
 
-// What to tell the user when OpenHelp fails.
+// What to tell the user when the help page cannot be shown at all.
 QString helpUnavailableMessage();
 
 } // namespace core

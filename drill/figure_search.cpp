@@ -1,5 +1,6 @@
 #include "drill/figure_search.h"
 
+#include "core/figure_name.h"
 #include "core/option_values.h"
 #include "platform/drive_map.h"
 
@@ -7,15 +8,15 @@
 
 namespace drill {
 
-bool isPlainFigureName(const QString &fileName) {
-    return !fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\'))
-           && !fileName.contains(QStringLiteral(".."));
+QImage readPicture(const QString &localPath) {
+    if (localPath.isEmpty()) return {};
+    QImageReader reader(localPath);
+    reader.setAutoTransform(true);
+    return reader.read();
 }
 
 QImage loadPicture(const core::AppState &, const QString &windowsPath) {
-    QImageReader reader(platform::localPath(windowsPath));
-    reader.setAutoTransform(true);
-    return reader.read();
+    return readPicture(platform::localPath(windowsPath));
 }
 
 bool FC_CHECK_PICTURE_PATH(const core::AppState &state, const QString &pFile) {
@@ -23,7 +24,7 @@ bool FC_CHECK_PICTURE_PATH(const core::AppState &state, const QString &pFile) {
 }
 
 QString FC_GET_PICTURE_PATH(const core::AppState &state, const QString &pFile) {
-    if (pFile.isEmpty() || !isPlainFigureName(pFile)) return {};
+    if (pFile.isEmpty() || !core::isPlainFigureName(pFile)) return {};
     for (char16_t letter = u'C'; letter <= u'Z'; ++letter) {
         const QString folder = QString(QChar(letter)) + state.PictureFolderTail;
         if (FC_CHECK_PICTURE_PATH(state, folder + pFile)) return folder;

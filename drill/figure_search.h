@@ -7,9 +7,9 @@
 
 namespace drill {
 
-// A figure name from the bank is a plain file name: one holding a path separator or ".." is a figure that
-// cannot be loaded.
-bool isPlainFigureName(const QString &fileName);
+// The one way figures are read, thumbnail and viewer alike: turned as the file's EXIF orientation says.
+// A null image when the file cannot be loaded.
+QImage readPicture(const QString &localPath);
 
 // The picture at a Windows-style path, through the drive map of the working folder; a null image when it
 // cannot be loaded.

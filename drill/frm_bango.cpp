@@ -7,6 +7,7 @@
 #include "core/mod_kyotu.h"
 #include "drill/frm_mondai.h"
 #include "drill/start_number.h"
+#include "platform/focus_frame.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
@@ -30,6 +31,7 @@ FrmBango::FrmBango(core::AppState &state, QWidget *menu)
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(0, 128, 128));
     setPalette(background);
+    platform::showFocusFrame(*this);
 
     QFont labelFont(QStringLiteral("ＭＳ Ｐゴシック"));
     labelFont.setPointSizeF(11.25);
@@ -47,7 +49,8 @@ FrmBango::FrmBango(core::AppState &state, QWidget *menu)
     ui->txtBango->raise();
     ui->cmdOK->raise();
 
-    // Enter in the text box must not confirm: OK is never the default button.
+    // Enter in the text box confirms through the box's returnPressed; were OK the default button too, one
+    // Enter would confirm twice.
     ui->cmdOK->setAutoDefault(false);
     ui->cmdOK->setDefault(false);
 
@@ -58,6 +61,7 @@ FrmBango::FrmBango(core::AppState &state, QWidget *menu)
     ui->txtBango->setFocus();
 
     connect(ui->cmdOK, &QPushButton::clicked, this, &FrmBango::cmdOK_Click);
+    connect(ui->txtBango, &QLineEdit::returnPressed, this, &FrmBango::cmdOK_Click);
 }
 
 FrmBango::~FrmBango() { delete ui; }

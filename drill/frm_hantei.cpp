@@ -44,8 +44,19 @@ void FrmHantei::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void FrmHantei::keyPressEvent(QKeyEvent *event) {
-    // The banner has no keyboard commands; it closes by a click or its close box.
-    event->ignore();
+    // Enter, Space and Esc close the banner as a click does. A held key does not: the Enter that judged
+    // the last question must not close the banner before it is seen.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
+        event->accept();
+        if (!event->isAutoRepeat()) accept();
+        return;
+    default:
+        event->ignore();
+    }
 }
 
 } // namespace drill

@@ -4,6 +4,7 @@
 #include "assets/art.h"
 #include "core/window_navigation.h"
 #include "core/app_state.h"
+#include "core/figure_name.h"
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
 #include "drill/figure_search.h"
@@ -12,7 +13,8 @@
 #include "drill/history_block.h"
 #include "drill/judging.h"
 #include "drill/run_steps.h"
-#include "platform/desktop_browser.h"
+#include "help/help_window.h"
+#include "platform/focus_frame.h"
 #include "platform/message_box.h"
 #include "platform/window_geometry.h"
 
@@ -66,10 +68,18 @@ void FrmMondai::setUpControls() {
     form.setColor(QPalette::Window, kFormColour);
     setPalette(form);
     setAutoFillBackground(true);
+    // The style's own focus mark is faint on the green; a black frame is not.
+    platform::showFocusFrame(*this);
 
     for (int i = 0; i < kChoiceCount; ++i) {
-        cmdSelect[static_cast<size_t>(i)] = findChild<QPushButton *>(QStringLiteral("cmdSelect_%1").arg(i));
-        connect(cmdSelect[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdSelect_Click(i); });
+        QPushButton *choice = findChild<QPushButton *>(QStringLiteral("cmdSelect_%1").arg(i));
+        cmdSelect[static_cast<size_t>(i)] = choice;
+        choice->setCheckable(true);
+        connect(choice, &QPushButton::clicked, this, [this, i] {
+            cmdSelect_Click(i);
+            // Qt toggles a checkable button on every click; the look follows the mark, not the click.
+            cmdSelect[static_cast<size_t>(i)]->setChecked(choiceShownMarked_[static_cast<size_t>(i)]);
+        });
     }
     for (int i = 0; i < kMaxRunLength; ++i) {
         cmdRireki[static_cast<size_t>(i)] = findChild<QPushButton *>(QStringLiteral("cmdRireki_%1").arg(i));
@@ -136,9 +146,39 @@ QPlainTextEdit *FrmMondai::textField(const char *name) const { return findChild<
 
 void FrmMondai::setAnswerState(AnswerState state) {
     answerState_ = state;
-    ui->cmdHantei->setVisible(state == AnswerState::Answering);
-    ui->cmdNext->setVisible(state == AnswerState::Judged);
-    ui->cmdBack->setVisible(state == AnswerState::RunOver);
+    // The button that goes on takes the focus before the others hide: a hidden focused button would pass
+    // the focus down the tab order to ヘルプ, and the next Space would open the help.
+    QPushButton *goOn = goOnButton();
+    goOn->show();
+    goOn->setFocus(Qt::OtherFocusReason);
+    for (QPushButton *button : {ui->cmdHantei, ui->cmdNext, ui->cmdBack})
+        if (button != goOn) button->hide();
+}
+
+QPushButton *FrmMondai::goOnButton() const {
+    switch (answerState_) {
+    case AnswerState::Answering:
+        return ui->cmdHantei;
+    case AnswerState::Judged:
+        return ui->cmdNext;
+    case AnswerState::RunOver:
+        return ui->cmdBack;
+    }
+    return ui->cmdHantei;
+}
+
+void FrmMondai::showChoice(int index, bool marked) {
+    QPushButton *choice = cmdSelect[static_cast<size_t>(index)];
+    choiceShownMarked_[static_cast<size_t>(index)] = marked;
+    choice->setText(choiceCaption(index, marked));
+    choice->setChecked(marked);
+    // Marked: pressed, and white on black like the score, so a mark shows at a glance.
+    QPalette look = palette();
+    if (marked) {
+        look.setColor(QPalette::Button, Qt::black);
+        look.setColor(QPalette::ButtonText, Qt::white);
+    }
+    choice->setPalette(look);
 }
 
 void FrmMondai::showVerdictPicture(int which) {
@@ -149,7 +189,7 @@ void FrmMondai::showVerdictPicture(int which) {
 
 void FrmMondai::SF_GamenSyokika() {
     clearHiddenFields(fields_);
-    for (int i = 0; i < kChoiceCount; ++i) cmdSelect[static_cast<size_t>(i)]->setText(choiceCaption(i, false));
+    for (int i = 0; i < kChoiceCount; ++i) showChoice(i, false);
     setAnswerState(AnswerState::Answering);
     showVerdictPicture(-1);
     ui->txtMONDAI->clear();
@@ -171,7 +211,7 @@ void FrmMondai::clearThumbnail(bool enabled) {
 
 void FrmMondai::showThumbnail() {
     const QString &name = fields_.txtM_GAZO_FILE_NAME;
-    if (!figuresWanted(state_) || name.isEmpty() || !isPlainFigureName(name)
+    if (!figuresWanted(state_) || name.isEmpty() || !core::isPlainFigureName(name)
         || !ensurePictureFolder(state_, name)) {
         clearThumbnail(false);
         return;
@@ -197,7 +237,8 @@ void FrmMondai::SF_SeisekiHyoji(std::int64_t pMondaiIndex) {
 
 void FrmMondai::cmdSelect_Click(int index) {
     if (answerState_ != AnswerState::Answering) return;
-    cmdSelect[static_cast<size_t>(index)]->setText(toggleMark(fields_, index));
+    toggleMark(fields_, index);
+    showChoice(index, fields_.txtKaito[static_cast<size_t>(index)] == QLatin1String("1"));
 }
 
 void FrmMondai::cmdHantei_Click() {
@@ -216,7 +257,7 @@ void FrmMondai::cmdHantei_Click() {
     ui->txtKAISETSU->setPlainText(withLineFeeds(fields_.txtKAISETSU_HIDDEN));
 
     const QString &figure = fields_.txtK_GAZO_FILE_NAME;
-    ui->cmdKgazo->setEnabled(figuresWanted(state_) && !figure.isEmpty() && isPlainFigureName(figure)
+    ui->cmdKgazo->setEnabled(figuresWanted(state_) && !figure.isEmpty() && core::isPlainFigureName(figure)
                              && ensurePictureFolder(state_, figure));
 
     setAnswerState(outcome.runOver ? AnswerState::RunOver : AnswerState::Judged);
@@ -250,14 +291,12 @@ void FrmMondai::cmdRireki_Click(int index) {
     SF_MondaiHyoji(question);
     SF_SeisekiHyoji(question);
     ui->txtKAISETSU->setPlainText(withLineFeeds(fields_.txtKAISETSU_HIDDEN));
-    for (int n = 1; n <= kChoiceCount; ++n)
-        cmdSelect[static_cast<size_t>(n - 1)]->setText(choiceCaption(n - 1, run_.Marks[p][static_cast<size_t>(n)] == 1));
+    for (int n = 1; n <= kChoiceCount; ++n) showChoice(n - 1, run_.Marks[p][static_cast<size_t>(n)] == 1);
     showVerdictPicture(run_.Results[p] == 1 ? 1 : 0);
 }
 
 void FrmMondai::cmdHelp_Click() {
-    if (!core::OpenHelp(platform::browserLauncher()))
-        platform::messageBoxes().ok(this, core::kMessageTitle, core::helpUnavailableMessage());
+    help::openHelp(this);
 }
 
 void FrmMondai::storePosition() {
@@ -297,6 +336,32 @@ void FrmMondai::showEvent(QShowEvent *event) {
 void FrmMondai::closeEvent(QCloseEvent *event) {
     backToMenu();
     event->accept();
+}
+
+void FrmMondai::keyPressEvent(QKeyEvent *event) {
+    // Keys that no control took: each stands for a button and does what a click on it would do, only
+    // while that button is shown and enabled.
+    QPushButton *target = nullptr;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier) {
+        const int key = event->key();
+        if (key >= Qt::Key_1 && key <= Qt::Key_5)
+            target = cmdSelect[static_cast<size_t>(key - Qt::Key_1)];
+        else if (key == Qt::Key_0)
+            target = cmdSelect[kChoiceCount - 1];
+        else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            target = goOnButton();
+        else if (key == Qt::Key_Escape)
+            target = ui->cmdMenu;
+    }
+    if (!target) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // A held key acts once: a held Enter must not run through the verdicts and the questions.
+    if (event->isAutoRepeat()) return;
+    if (target->isVisible() && target->isEnabled()) target->click();
 }
 
 bool FrmMondai::eventFilter(QObject *watched, QEvent *event) {

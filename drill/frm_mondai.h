@@ -50,6 +50,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -62,6 +63,8 @@ private:
     void clearThumbnail(bool enabled);
     void showVerdictPicture(int which); // -1 board, 0 cross, 1 circle
     void setAnswerState(AnswerState state);
+    void showChoice(int index, bool marked);
+    QPushButton *goOnButton() const;
 
     void cmdSelect_Click(int index);
     void cmdHantei_Click();
@@ -80,6 +83,7 @@ private:
     Ui::FrmMondai *ui;
     RunState run_;
     HiddenFields fields_;
+    std::array<bool, kChoiceCount> choiceShownMarked_{};
     AnswerState answerState_ = AnswerState::Answering;
     std::int64_t firstIndex_ = 0;
 };

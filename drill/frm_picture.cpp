@@ -4,7 +4,9 @@
 
 #include "core/window_navigation.h"
 #include "core/app_state.h"
+#include "core/figure_name.h"
 #include "core/mod_kyotu.h"
+#include "drill/figure_search.h"
 #include "platform/drive_map.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
@@ -13,7 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
-#include <QImageReader>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -31,10 +33,7 @@ QSize figureViewerOuterSizeTwips(QSize figurePixels) {
 
 QString figurePath(const core::AppState &state) {
     const QString &name = state.PictureFileName;
-    // The bank names a file inside the figure folder; anything that could climb out of it is no figure.
-    if (state.PictureFolder.isEmpty() || name.trimmed().isEmpty() || name.contains(QLatin1Char('/'))
-        || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
-        return {};
+    if (state.PictureFolder.isEmpty() || name.trimmed().isEmpty() || !core::isPlainFigureName(name)) return {};
     return platform::localPath(state.PictureFolder + name);
 }
 
@@ -57,12 +56,7 @@ bool FrmPicture::loadFigure() {
     loadFailed_ = 0;
     setWindowTitle(state_.PictureCaption);
 
-    QImage image;
-    const QString path = figurePath(state_);
-    if (!path.isEmpty()) {
-        QImageReader reader(path);
-        image = reader.read();
-    }
+    QImage image = readPicture(figurePath(state_));
     if (image.isNull()) {
         // Whatever went wrong, the usual cause is a disc that is not in the drive.
         QWidget *parent = isVisible() ? this : QApplication::activeWindow();
@@ -126,6 +120,14 @@ bool FrmPicture::eventFilter(QObject *watched, QEvent *event) {
 void FrmPicture::closeEvent(QCloseEvent *event) {
     QWidget::closeEvent(event);
     if (event->isAccepted() && theViewer == this) theViewer = nullptr;
+}
+
+void FrmPicture::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void showFigureViewer(core::AppState &state) {

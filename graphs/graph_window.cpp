@@ -1,11 +1,10 @@
 #include "graphs/graph_window.h"
 
 #include "core/app_state.h"
-#include "core/mod_kyotu.h"
 #include "core/window_navigation.h"
 #include "graphs/frm_kigo.h"
-#include "platform/desktop_browser.h"
-#include "platform/message_box.h"
+#include "help/help_window.h"
+#include "platform/focus_frame.h"
 #include "platform/twips_shapes.h"
 #include "platform/window_geometry.h"
 
@@ -37,6 +36,8 @@ GraphWindow::GraphWindow(core::AppState &state, QWidget *menu) : QWidget(nullptr
     form.setColor(QPalette::Window, kFormColour);
     setPalette(form);
     setAutoFillBackground(true);
+    // The style's own focus mark is faint on the green; a black frame is not.
+    platform::showFocusFrame(*this);
     setFont(pGothic(9));
 
     setWindowTitle(state_.TitleText);
@@ -135,8 +136,7 @@ void GraphWindow::cmdKigo_Click() {
 }
 
 void GraphWindow::cmdHelp_Click() {
-    if (!core::OpenHelp(platform::browserLauncher()))
-        platform::messageBoxes().ok(this, core::kMessageTitle, core::helpUnavailableMessage());
+    help::openHelp(this);
 }
 
 void GraphWindow::closeEvent(QCloseEvent *event) {

@@ -7,9 +7,9 @@
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
 #include "core/window_navigation.h"
+#include "help/help_window.h"
 #include "menu/frm_version.h"
 #include "menu/menu_refresh.h"
-#include "platform/desktop_browser.h"
 #include "platform/message_box.h"
 
 #include <QCloseEvent>
@@ -114,8 +114,7 @@ void FrmMenu::cmdVer_Click() {
 }
 
 void FrmMenu::cmdHelp_Click() {
-    if (!core::OpenHelp(platform::browserLauncher()))
-        platform::messageBoxes().ok(this, core::kMessageTitle, core::helpUnavailableMessage());
+    help::openHelp(this);
 }
 
 } // namespace menu

@@ -6,7 +6,7 @@
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
 #include "core/window_navigation.h"
-#include "platform/desktop_browser.h"
+#include "help/help_window.h"
 #include "platform/message_box.h"
 
 #include <QButtonGroup>
@@ -143,8 +143,7 @@ void FrmOption::reportClear(const ClearOutcome &outcome) {
 }
 
 void FrmOption::cmdHelp_Click() {
-    if (!core::OpenHelp(platform::browserLauncher()))
-        platform::messageBoxes().ok(this, core::kMessageTitle, core::helpUnavailableMessage());
+    help::openHelp(this);
 }
 
 void FrmOption::closeEvent(QCloseEvent *event) {

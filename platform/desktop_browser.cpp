@@ -1,10 +1,40 @@
 #include "platform/desktop_browser.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace platform {
 
-bool DesktopBrowser::open(const QUrl &url) { return QDesktopServices::openUrl(url); }
+DesktopBrowser::DesktopBrowser(QString opener) : opener_(std::move(opener)) {}
+
+bool DesktopBrowser::open(const QUrl &url, std::function<void()> failed) {
+    const QString opener = opener_.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("xdg-open")) : opener_;
+    if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+
+    // No parent: the opener may run the browser in the foreground, and neither a closing window nor
+    // the end of the program may take the browser down with it. The object goes when the opener ends.
+    auto *process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    QElapsedTimer running;
+    running.start();
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, running, failed = std::move(failed)](int exitCode, QProcess::ExitStatus status) {
+                         const bool gaveUp = status != QProcess::NormalExit || exitCode != 0;
+                         if (gaveUp && running.elapsed() < kFailureWindowMs && failed) failed();
+                         process->deleteLater();
+                     });
+    return true;
+}
 
 namespace {
 BrowserLauncher *installed = nullptr;
@@ -15,6 +45,8 @@ BrowserLauncher &browserLauncher() {
     return installed ? *installed : desktop;
 }
 
-void setBrowserLauncher(BrowserLauncher *launcher) { installed = launcher; }
+void setBrowserLauncher(BrowserLauncher *launcher) {
+    installed = launcher;
+}
 
 } // namespace platform

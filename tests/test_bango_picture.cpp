@@ -14,6 +14,7 @@
 #include "platform/window_geometry.h"
 
 #include <QApplication>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,6 +118,13 @@ private slots:
         QVERIFY(testsupport::writePicture(figureFile(QStringLiteral("a.jpg")), QSize(400, 300), QColor(200, 220, 255), "JPG"));
         QVERIFY(testsupport::writePicture(figureFile(QStringLiteral("b.jpg")), QSize(250, 180), QColor(200, 220, 255), "JPG"));
         QVERIFY(testsupport::writeNotAPicture(figureFile(QStringLiteral("broken.jpg")), "this is no JPEG"));
+        QVERIFY(testsupport::writePicture(figureFile(QStringLiteral("a..b.jpg")), QSize(160, 90), Qt::darkGreen, "JPG"));
+        // Stored 200 x 100 and marked to be shown turned a quarter: 100 x 200 on screen.
+        QImageWriter turned(figureFile(QStringLiteral("turned.jpg")), "jpeg");
+        turned.setTransformation(QImageIOHandler::TransformationRotate90);
+        QImage stored(200, 100, QImage::Format_RGB32);
+        stored.fill(Qt::darkBlue);
+        QVERIFY(turned.write(stored));
     }
 
     void init() {
@@ -310,18 +318,6 @@ private slots:
         QVERIFY(!menu.isVisible());
     }
 
-    void enterInTheTextBoxDoesNotConfirm() {
-        fillBank(1234);
-        drill::FrmBango dialog(state);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QTest::keyClick(dialog.txtBango(), Qt::Key_Return);
-        QTest::keyClick(dialog.txtBango(), Qt::Key_Enter);
-        QVERIFY(dialog.isVisible());
-        QVERIFY(openWindows<drill::FrmMondai>().isEmpty());
-        QCOMPARE(boxes.shown.size(), 0);
-    }
-
     void closeBoxStartsNothing() {
         fillBank(1234);
         state.StartNumber = 5;
@@ -504,6 +500,35 @@ private slots:
         QCOMPARE(boxes.shown.size(), 0);
     }
 
+    // The viewer reads a figure as the thumbnail does, and takes the same names.
+    void viewerReadsAsTheThumbnail_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("EXIF orientation applied") << "turned.jpg" << QSize(100, 200);
+        QTest::newRow("two dots inside a plain name") << "a..b.jpg" << QSize(160, 90);
+    }
+    void viewerReadsAsTheThumbnail() {
+        QFETCH(QString, fileName);
+        QFETCH(QSize, shown);
+        fillBank(1);
+        state.QuestionBank[1].M_GAZO_FILE_NAME = fileName;
+        state.StartMode = 1;
+        state.StartNumber = 1;
+        state.RunLength = 10;
+        drill::FrmMondai *window = drill::openQuestionWindow(state, nullptr);
+        QVERIFY(window);
+        QLabel *thumbnail = window->label("imgMgazo");
+        QVERIFY(thumbnail->isEnabled());
+        const QSize scaled = thumbnail->pixmap().deviceIndependentSize().toSize();
+        QCOMPARE(scaled.width() < scaled.height(), shown.width() < shown.height());
+        QTest::mouseClick(thumbnail, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        drill::FrmPicture *viewer = drill::openFigureViewer();
+        QVERIFY(viewer);
+        QCOMPARE(viewer->imgGazo()->pixmap().size(), shown);
+        QCOMPARE(boxes.shown.size(), 0);
+    }
+
     void figureThatCannotBeLoaded_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("fileName");
@@ -514,6 +539,7 @@ private slots:
         QTest::newRow("not a picture") << kFigureFolder << "broken.jpg";
         QTest::newRow("climbs out") << kFigureFolder << "..\\zuhan\\a.jpg";
         QTest::newRow("a path") << kFigureFolder << "sub/a.jpg";
+        QTest::newRow("the folder above") << kFigureFolder << "..";
     }
 
     void figureThatCannotBeLoaded() {

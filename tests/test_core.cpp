@@ -1,5 +1,6 @@
 // The platform stand-ins and the core module: code page 932, the bank, history and settings files, start-up.
 #include "core/bank_file.h"
+#include "core/figure_name.h"
 #include "core/genre_table.h"
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
@@ -85,6 +86,8 @@ private slots:
     void unreadableHistoryIsNeverOverwritten();
     void failedSaveKeepsPreviousFileAndNamesIt();
     void questionIdSet();
+    void plainFigureNames_data();
+    void plainFigureNames();
     void textValues_data();
     void textValues();
     void optionReads_data();
@@ -627,6 +630,26 @@ void TestCore::centredWindows() {
     const QPointF topLeft = core::centredTopLeft(state, QSizeF(4800, 3390));
     QCOMPARE(topLeft.x(), 1882 + 11595 / 2.0 - 2400);
     QCOMPARE(topLeft.y(), 1410 + 4350 - 1695.0);
+}
+
+void TestCore::plainFigureNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("a file name") << "zu_45_012.jpg" << true;
+    QTest::newRow("two dots inside") << "a..b.jpg" << true;
+    QTest::newRow("ends in dots") << "fig..." << true;
+    QTest::newRow("starts with a dot") << ".fig.png" << true;
+    QTest::newRow("Windows separator") << "sub\\a.jpg" << false;
+    QTest::newRow("slash") << "sub/a.jpg" << false;
+    QTest::newRow("climbs out") << "..\\a.jpg" << false;
+    QTest::newRow("the folder itself") << "." << false;
+    QTest::newRow("the folder above") << ".." << false;
+}
+
+void TestCore::plainFigureNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, plain);
+    QCOMPARE(core::isPlainFigureName(name), plain);
 }
 
 QTEST_GUILESS_MAIN(TestCore)

@@ -32,13 +32,16 @@ public:
     double uniform() override { return values.isEmpty() ? 0.0 : values.takeFirst(); }
 };
 
-// Remembers every page it is asked to open; answers as told.
+// Remembers every page it is asked to open; answers as told. giveUp is what the browser asked last would
+// call on giving up later; a test calls it to play that browser.
 class RecordingBrowser final : public platform::BrowserLauncher {
 public:
     QList<QUrl> opened;
     bool answer = true;
-    bool open(const QUrl &url) override {
+    std::function<void()> giveUp;
+    bool open(const QUrl &url, std::function<void()> failed) override {
         opened.append(url);
+        giveUp = std::move(failed);
         return answer;
     }
 };

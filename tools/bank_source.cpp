@@ -1,6 +1,7 @@
 #include "tools/bank_source.h"
 
 #include "core/bank_file.h"
+#include "core/figure_name.h"
 #include "core/genre_table.h"
 #include "core/text_lines.h"
 #include "platform/cp932.h"
@@ -202,7 +203,7 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
         problems.append({lineNo, QStringLiteral("判定方式「%1」は使えません（空か「0」で完全一致、「1」でいずれか1つ）").arg(rule)});
 
     for (const QString *name : {&record->M_GAZO_FILE_NAME, &record->K_GAZO_FILE_NAME}) {
-        if (name->contains(QLatin1Char('/')) || name->contains(QLatin1Char('\\')) || name->contains(QLatin1String("..")))
+        if (!core::isPlainFigureName(*name))
             problems.append({lineNo, QStringLiteral("図のファイル名「%1」にはフォルダーを含められません").arg(*name)});
     }
 }

@@ -1,0 +1,414 @@
+// Drilling from the keyboard, offscreen: the question window's keys in every state, the focus that stays
+// on the button that goes on, and the keys of the banner, the viewer, the start-number dialog and the
+// answer box.
+#include "app/menu_requests.h"
+#include "core/app_state.h"
+#include "core/mod_kyotu.h"
+#include "drill/frm_bango.h"
+#include "drill/frm_hantei.h"
+#include "drill/frm_mondai.h"
+#include "drill/frm_picture.h"
+#include "menu/frm_menu.h"
+#include "platform/desktop_browser.h"
+#include "platform/message_box.h"
+#include "platform/random_source.h"
+#include "platform/scripted_message_boxes.h"
+#include "tests/test_support.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using core::AppState;
+using testsupport::flushDeletes;
+using testsupport::openWindows;
+
+namespace {
+
+// Five questions, each with choice (i % 5) + 1 correct.
+AppState makeState(const QString &folder) {
+    AppState state = testsupport::stateIn(folder);
+    state.TitleText = QStringLiteral("臨床検査技師国家試験問題集");
+    state.Settings = {QString(),           QStringLiteral("0"), QStringLiteral("0"),
+                      QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("*")};
+    state.WindowTop = 1500;
+    state.WindowLeft = 1800;
+    testsupport::fillBank(state, 5, [](int i) {
+        return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回（1996年）午前"),
+                                     QStringLiteral("100"), QStringLiteral("問%1の本文。").arg(i),
+                                     QStringLiteral("問%1の解説。").arg(i), QString::number(i % 5 + 1));
+    });
+    state.RunLength = core::kStandardRunLength;
+    return state;
+}
+
+// A key as the table names it: "1", "Keypad 3", "Enter", "Return", "Esc", "Space", "Ctrl+1", "held Enter".
+void press(QWidget *window, const QString &name) {
+    QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+    if (name == QLatin1String("held Enter")) {
+        // What a key that is held down sends after its first press.
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QApplication::sendEvent(target, &repeat);
+        return;
+    }
+    Qt::KeyboardModifiers modifiers;
+    QString key = name;
+    if (key.startsWith(QLatin1String("Keypad "))) {
+        modifiers |= Qt::KeypadModifier;
+        key = key.mid(7);
+    } else if (key.startsWith(QLatin1String("Ctrl+"))) {
+        modifiers |= Qt::ControlModifier;
+        key = key.mid(5);
+    }
+    const QHash<QString, Qt::Key> named{{QStringLiteral("Enter"), Qt::Key_Enter},
+                                        {QStringLiteral("Return"), Qt::Key_Return},
+                                        {QStringLiteral("Esc"), Qt::Key_Escape},
+                                        {QStringLiteral("Space"), Qt::Key_Space}};
+    const Qt::Key code = named.value(key, Qt::Key(Qt::Key_0 + key.toInt()));
+    QTest::keyClick(target, code, modifiers);
+}
+
+// Which choices look marked (pressed), "100000" for choice 1.
+QString pressedChoices(drill::FrmMondai *window) {
+    QString marks;
+    for (QPushButton *choice : window->cmdSelect) marks += choice->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    return marks;
+}
+
+QString showingButton(drill::FrmMondai *window) {
+    for (const char *name : {"cmdHantei", "cmdNext", "cmdBack"})
+        if (window->button(name)->isVisibleTo(window)) return QLatin1String(name);
+    return QStringLiteral("none");
+}
+
+} // namespace
+
+class TestKeys : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    testsupport::ScriptedRandom random_;
+    platform::ScriptedMessageBoxes boxes_;
+    testsupport::RecordingBrowser browser_;
+
+    // The question window in the named state; the run is in bank order from question 1 unless it is over.
+    drill::FrmMondai *windowIn(AppState &state, const QString &setup) {
+        if (setup == QLatin1String("run over")) {
+            // By genre with exclusion and one question left: the first verdict ends the run.
+            state.Settings[core::ExcludeCorrect] = QStringLiteral("1");
+            state.RemainingCount = 1;
+            state.StartMode = 0;
+        } else {
+            state.StartMode = 1;
+            state.StartNumber = 1;
+        }
+        drill::FrmMondai *window = drill::openQuestionWindow(state, nullptr);
+        if (!window) return nullptr;
+        if (setup == QLatin1String("answering, focus on the question text")) window->textField("txtMONDAI")->setFocus();
+        if (setup == QLatin1String("judged") || setup == QLatin1String("review")
+            || setup == QLatin1String("run over")) {
+            // By mouse, as the trap was found: the click leaves the focus where Qt puts it.
+            testsupport::AnswerDialogs<drill::FrmHantei> closeBanner([](drill::FrmHantei &banner) { banner.accept(); });
+            QTest::mouseClick(window->cmdSelect[1], Qt::LeftButton);
+            QTest::mouseClick(window->button("cmdHantei"), Qt::LeftButton);
+        }
+        if (setup == QLatin1String("review")) QTest::mouseClick(window->cmdRireki[0], Qt::LeftButton);
+        // Offscreen, nothing gives the window back its activation when the banner closes.
+        window->activateWindow();
+        return window;
+    }
+
+private slots:
+    void init() {
+        random_.values.clear();
+        boxes_.shown.clear();
+        boxes_.answers.clear();
+        browser_.opened.clear();
+        platform::setRandomSource(&random_);
+        platform::setMessageBoxes(&boxes_);
+        platform::setBrowserLauncher(&browser_);
+    }
+    void cleanup() {
+        if (drill::FrmPicture *viewer = drill::openFigureViewer()) viewer->close();
+        for (QWidget *widget : QApplication::topLevelWidgets()) widget->close();
+        flushDeletes();
+        platform::setRandomSource(nullptr);
+        platform::setMessageBoxes(nullptr);
+        platform::setBrowserLauncher(nullptr);
+    }
+
+    void questionWindowKeys_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("pressed"); // choices that look marked afterwards
+        QTest::addColumn<QString>("showing"); // the one of 判定 / 次問へ / 戻る that shows, or "closed"
+        QTest::addColumn<QString>("focus");   // the control with the focus ("" when closed)
+        QTest::addColumn<int>("position");    // RunState Position
+        QTest::addColumn<int>("messages");
+
+        // Question 1 has choice 2 correct; "judged" marked 2 by mouse and pressed 判定.
+        QTest::newRow("1 marks choice 1") << "answering" << QStringList{"1"} << "100000"
+                                          << "cmdHantei"
+                                          << "cmdMenu" << 1 << 0;
+        QTest::newRow("5 marks choice 5") << "answering" << QStringList{"5"} << "000010"
+                                          << "cmdHantei"
+                                          << "cmdMenu" << 1 << 0;
+        QTest::newRow("0 marks 解なし") << "answering" << QStringList{"0"} << "000001"
+                                        << "cmdHantei"
+                                        << "cmdMenu" << 1 << 0;
+        QTest::newRow("keypad digits") << "answering" << QStringList{"Keypad 3", "Keypad 0"} << "001001"
+                                       << "cmdHantei"
+                                       << "cmdMenu" << 1 << 0;
+        QTest::newRow("a second press unmarks") << "answering" << QStringList{"2", "4", "2"} << "000100"
+                                                << "cmdHantei"
+                                                << "cmdMenu" << 1 << 0;
+        QTest::newRow("digits reach past the question text")
+            << "answering, focus on the question text" << QStringList{"2"} << "010000"
+            << "cmdHantei"
+            << "txtMONDAI" << 1 << 0;
+        QTest::newRow("6 and Ctrl+1 are no choice keys") << "answering" << QStringList{"6", "Ctrl+1"} << "000000"
+                                                         << "cmdHantei"
+                                                         << "cmdMenu" << 1 << 0;
+        QTest::newRow("Enter without a mark asks for one") << "answering" << QStringList{"Enter"} << "000000"
+                                                           << "cmdHantei"
+                                                           << "cmdMenu" << 1 << 1;
+        QTest::newRow("Enter judges; the focus goes to 次問へ") << "answering" << QStringList{"2", "Return"} << "010000"
+                                                                << "cmdNext"
+                                                                << "cmdNext" << 1 << 0;
+        QTest::newRow("a held Enter judges once") << "answering" << QStringList{"2", "Enter", "held Enter"} << "010000"
+                                                  << "cmdNext"
+                                                  << "cmdNext" << 1 << 0;
+        QTest::newRow("after a click on 判定 the focus is on 次問へ") << "judged" << QStringList{} << "010000"
+                                                                      << "cmdNext"
+                                                                      << "cmdNext" << 1 << 0;
+        QTest::newRow("Space after the verdict goes on, no help") << "judged" << QStringList{"Space"} << "000000"
+                                                                  << "cmdHantei"
+                                                                  << "cmdHantei" << 2 << 0;
+        QTest::newRow("Enter after the verdict goes on") << "judged" << QStringList{"Enter"} << "000000"
+                                                         << "cmdHantei"
+                                                         << "cmdHantei" << 2 << 0;
+        QTest::newRow("digits after the verdict do nothing") << "judged" << QStringList{"1", "2", "0"} << "010000"
+                                                             << "cmdNext"
+                                                             << "cmdNext" << 1 << 0;
+        QTest::newRow("digits in a review do nothing") << "review" << QStringList{"3", "2"} << "010000"
+                                                       << "cmdNext"
+                                                       << "cmdRireki_0" << 1 << 0;
+        QTest::newRow("Enter in a review goes on") << "review" << QStringList{"Enter"} << "000000"
+                                                   << "cmdHantei"
+                                                   << "cmdHantei" << 2 << 0;
+        QTest::newRow("at the run's end the focus is on 戻る") << "run over" << QStringList{"1"} << "010000"
+                                                               << "cmdBack"
+                                                               << "cmdBack" << 1 << 0;
+        QTest::newRow("Enter at the run's end goes back") << "run over" << QStringList{"Enter"} << ""
+                                                          << "closed"
+                                                          << "" << 0 << 0;
+        QTest::newRow("Esc goes back to the menu") << "answering" << QStringList{"Esc"} << ""
+                                                   << "closed"
+                                                   << "" << 0 << 0;
+        QTest::newRow("Esc after the verdict too") << "judged" << QStringList{"Esc"} << ""
+                                                   << "closed"
+                                                   << "" << 0 << 0;
+    }
+    void questionWindowKeys() {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, pressed);
+        QFETCH(QString, showing);
+        QFETCH(QString, focus);
+        QFETCH(int, position);
+        QFETCH(int, messages);
+
+        AppState state = makeState(dir_.path());
+        QPointer<drill::FrmMondai> window = windowIn(state, setup);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        boxes_.shown.clear();
+
+        for (const QString &key : keys) press(window, key);
+        flushDeletes();
+
+        QCOMPARE(boxes_.shown.size(), messages);
+        if (messages) QCOMPARE(boxes_.shown[0].text, QStringLiteral("答えを選択してください。"));
+        QVERIFY(browser_.opened.isEmpty());
+        if (showing == QLatin1String("closed")) {
+            QVERIFY(!window);
+            return;
+        }
+        QCOMPARE(pressedChoices(window), pressed);
+        // The captions say what the pressed look says.
+        for (int i = 0; i < drill::kChoiceCount; ++i)
+            QCOMPARE(window->cmdSelect[i]->text().startsWith(QStringLiteral("【")), pressed[i] == QLatin1Char('1'));
+        QCOMPARE(showingButton(window), showing);
+        QCOMPARE(window->runState().Position, std::int64_t(position));
+
+        QWidget *focused = window->focusWidget();
+        QVERIFY(focused);
+        QCOMPARE(focused->objectName(), focus);
+        // The focus shows: the frame lies around the focused control, above it.
+        auto *frame = window->findChild<QWidget *>(QStringLiteral("focusFrame"));
+        QVERIFY(frame && frame->isVisible());
+        QVERIFY(frame->geometry().contains(focused->geometry()));
+    }
+
+    // A run of ten from the menu with nothing but keys: choice digits, Enter to judge, Enter to go on;
+    // Enter closes the banner and Enter goes back.
+    void aWholeRunByKeys() {
+        AppState state = makeState(dir_.path());
+        testsupport::fillBank(state, 12, [](int i) {
+            return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回（1996年）午前"),
+                                         QStringLiteral("100"), QStringLiteral("問%1").arg(i),
+                                         QStringLiteral("解説%1").arg(i), QString::number(i % 5 + 1));
+        });
+        menu::FrmMenu menu(state);
+        app::connectMenuRequests(menu, state);
+        menu.show();
+        QTest::mouseClick(menu.cmdStart(), Qt::LeftButton);
+        QPointer<drill::FrmMondai> window = openWindows<drill::FrmMondai>().value(0);
+        QVERIFY(window);
+        int bannerKeys = 0;
+        testsupport::AnswerDialogs<drill::FrmHantei> banner(
+            [&](drill::FrmHantei &shown) {
+                QTest::keyClick(&shown, Qt::Key_Return);
+                ++bannerKeys;
+            },
+            testsupport::AnswerDialogs<drill::FrmHantei>::EveryOne);
+
+        int presses = 0;
+        for (int q = 1; q <= 10; ++q) {
+            QVERIFY(window);
+            const auto &seikai = window->hiddenFields().txtSeikai;
+            for (int i = 0; i < 5; ++i)
+                if (seikai[i] == QLatin1String("1")) {
+                    press(window, QString::number(i + 1));
+                    ++presses;
+                }
+            press(window, QStringLiteral("Enter"));
+            press(window, QStringLiteral("Enter")); // the next question, or back after the banner
+            presses += 2;
+        }
+        flushDeletes();
+        QVERIFY(!window);
+        QVERIFY(menu.isVisible());
+        QCOMPARE(bannerKeys, 1);
+        QCOMPARE(state.RunCorrectCount, 10LL);
+        QCOMPARE(state.HistoryCount, 10LL);
+        QCOMPARE(presses + bannerKeys, 31);
+        QVERIFY(boxes_.shown.isEmpty());
+    }
+
+    void bannerKeys_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Enter") << "Enter" << true;
+        QTest::newRow("Return") << "Return" << true;
+        QTest::newRow("Space") << "Space" << true;
+        QTest::newRow("Esc") << "Esc" << true;
+        QTest::newRow("a digit") << "1" << false;
+        QTest::newRow("a held Enter") << "held Enter" << false;
+    }
+    void bannerKeys() {
+        QFETCH(QString, key);
+        QFETCH(bool, closes);
+        AppState state = makeState(dir_.path());
+        state.RunCorrectCount = 7;
+        state.RunWrongCount = 3;
+        drill::FrmHantei banner(state);
+        banner.show();
+        QVERIFY(QTest::qWaitForWindowActive(&banner));
+        press(&banner, key);
+        QCOMPARE(banner.isVisible(), !closes);
+        if (closes) QCOMPARE(banner.result(), int(QDialog::Accepted)); // as a click closes it
+    }
+
+    void escClosesTheFigureViewer_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Esc") << "Esc" << true;
+        QTest::newRow("Enter") << "Enter" << false;
+    }
+    void escClosesTheFigureViewer() {
+        QFETCH(QString, key);
+        QFETCH(bool, closes);
+        AppState state = makeState(dir_.path());
+        state.PictureFolder = QStringLiteral("C") + core::kPictureFolderTail;
+        state.PictureFileName = QStringLiteral("fig.png");
+        state.PictureCaption = QStringLiteral("図");
+        testsupport::DriveRoot drives;
+        QVERIFY(testsupport::writePicture(drives.programFolder(QStringLiteral("c")) + QStringLiteral("/zuhan/fig.png"),
+                                          QSize(120, 80), Qt::darkCyan));
+        drill::showFigureViewer(state);
+        QPointer<drill::FrmPicture> viewer = drill::openFigureViewer();
+        QVERIFY(viewer);
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        press(viewer, key);
+        flushDeletes();
+        QCOMPARE(viewer.isNull(), closes);
+        QVERIFY(boxes_.shown.isEmpty());
+    }
+
+    void enterInTheStartNumberField_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: the run starts
+        QTest::newRow("a number starts the run") << "3"
+                                                 << "";
+        QTest::newRow("no number keeps the dialog") << "abc"
+                                                    << "数字を入力してください！！";
+        QTest::newRow("too large keeps the dialog") << "6"
+                                                    << "5以内の数字を入力してください！！";
+    }
+    void enterInTheStartNumberField() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        AppState state = makeState(dir_.path());
+        drill::FrmBango dialog(state);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.txtBango()->setText(typed);
+        QTest::keyClick(dialog.txtBango(), Qt::Key_Return);
+        const QList<drill::FrmMondai *> runs = openWindows<drill::FrmMondai>();
+        if (message.isEmpty()) {
+            QVERIFY(boxes_.shown.isEmpty());
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(runs.size(), 1);
+            QCOMPARE(runs[0]->runState().QuestionIndex[1], 3LL);
+        } else {
+            QCOMPARE(boxes_.shown.size(), 1); // once, not once for the field and again for OK
+            QCOMPARE(boxes_.shown[0].text, message);
+            QVERIFY(dialog.isVisible());
+            QVERIFY(dialog.txtBango()->hasFocus());
+            QVERIFY(runs.isEmpty());
+        }
+    }
+
+    // The answer box of Ctrl+A is the real message box here: Esc closes it, and the question stays open.
+    void escClosesTheAnswerBox() {
+        platform::setMessageBoxes(nullptr);
+        AppState state = makeState(dir_.path());
+        QPointer<drill::FrmMondai> window = windowIn(state, QStringLiteral("answering"));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QString shownText;
+        testsupport::AnswerDialogs<QMessageBox> esc([&](QMessageBox &box) {
+            shownText = box.text();
+            QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        window->button("cmdHantei")->setFocus();
+        QTest::keyClick(window->button("cmdHantei"), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(shownText, QStringLiteral("2"));
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(window->isVisible());
+        QCOMPARE(showingButton(window), QStringLiteral("cmdHantei"));
+    }
+};
+
+QTEST_MAIN(TestKeys)
+#include "test_keys.moc"
