@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/close_requests.h"
 #include "app/menu_requests.h"
 #include "core/app_state.h"
 #include "core/mod_kyotu.h"
@@ -10,41 +11,47 @@
 
 #include <QApplication>
 #include <QScreen>
-
-#include <future>
+#include <QStandardPaths>
 
 namespace app {
 
-int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &onMenuShown) {
-    // The files are read while the window system connects; the menu waits for both. Nothing else runs
-    // beside the user-interface thread, and the reader has finished before any window exists.
-    core::AppState state;
-    std::future<bool> filesRead = std::async(std::launch::async, [&state] { return core::LoadFiles(state); });
+QString historyUnreadableMessage(const QString &historyFileName) {
+    return QStringLiteral("解答履歴ファイル「%1」が読み込めないため、履歴なしで始めます。\n"
+                          "元のファイルは次に保存するときに「%1.bak」として残します。")
+        .arg(historyFileName);
+}
 
+Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSizeF screenPixels = screen ? QSizeF(screen->size()) : QSizeF(1024, 768);
+    core::placeMainWindows(state, screenPixels * platform::kTwipsPerPixel);
+    if (!core::LoadFiles(state, bankCacheFolder)) {
+        platform::messageBoxes().ok(nullptr, state.TitleText, core::kBankUnreadableMessage);
+        return {nullptr, 1};
+    }
+    if (state.HistoryUnreadable)
+        platform::messageBoxes().ok(nullptr, core::kMessageTitle, historyUnreadableMessage(state.HistoryFileName));
+    auto menuWindow = std::make_unique<menu::FrmMenu>(state);
+    connectMenuRequests(*menuWindow, state);
+    return {std::move(menuWindow), 0};
+}
+
+int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &onMenuShown) {
+    // Everything runs on this thread, which is therefore Qt's main thread: QApplication is the first Qt
+    // object of the program, and nothing is read beside it.
+    catchCloseRequests();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velk"));
     platform::setUpJapaneseApplication(application);
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSizeF screenPixels = screen ? QSizeF(screen->size()) : QSizeF(1024, 768);
 
-    const bool bankRead = filesRead.get();
-    core::placeMainWindows(state, screenPixels * platform::kTwipsPerPixel);
-    if (!bankRead) {
-        platform::messageBoxes().ok(nullptr, state.TitleText, core::kBankUnreadableMessage);
-        return 1;
-    }
-    if (state.HistoryUnreadable) {
-        platform::messageBoxes().ok(
-            nullptr, core::kMessageTitle,
-            QStringLiteral("解答履歴ファイル「%1」が読み込めないため、履歴なしで始めます。\n"
-                           "元のファイルは次に保存するときに「%1.bak」として残します。")
-                .arg(state.HistoryFileName));
-    }
-
-    menu::FrmMenu menuWindow(state);
-    connectMenuRequests(menuWindow, state);
+    core::AppState state;
+    Started started = startVelk(state, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    if (!started.menu) return started.exitStatus;
+    menu::FrmMenu &menuWindow = *started.menu;
     QObject::connect(&menuWindow, &menu::FrmMenu::closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // A session that ends, or a terminal's Ctrl+C, closes the menu as its close box does: the files are saved.
+    closeOnRequest(menuWindow);
     menuWindow.show();
     if (onMenuShown) onMenuShown(menuWindow);
     return application.exec();

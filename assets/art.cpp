@@ -3,6 +3,7 @@
 #include "assets/art_source.h"
 
 #include <QDebug>
+#include <QImageReader>
 #include <QPixmapCache>
 
 // The build rasterises every picture at the two common pixel ratios; decoding those is several times
@@ -31,7 +32,12 @@ QPixmap picture(const QString &name, qreal dpr)
     if (QPixmapCache::find(key, &pixmap)) return pixmap;
     if (dpr == 1.0 || dpr == 2.0) {
         initRasterResources();
-        pixmap.load(QStringLiteral(":/velk/art/raster/%1@%2x.png").arg(name).arg(static_cast<int>(dpr)));
+        // Read as PNG, and only as PNG: otherwise every image plug-in is loaded and asked whether it can
+        // read it (the name alone is not enough). Converted in place: a second copy of a large picture
+        // costs more than its decoding.
+        QImageReader reader(QStringLiteral(":/velk/art/raster/%1@%2x.png").arg(name).arg(static_cast<int>(dpr)), "png");
+        reader.setAutoDetectImageFormat(false);
+        pixmap = QPixmap::fromImage(reader.read());
         if (!pixmap.isNull()) pixmap.setDevicePixelRatio(dpr);
     }
     if (pixmap.isNull()) pixmap = renderSource(name, logical, dpr);

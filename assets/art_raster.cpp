@@ -4,8 +4,21 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 
 #include <cstdio>
+
+static bool isOpaque(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) != 255) return false;
+    }
+    return true;
+}
 
 int main(int argc, char **argv)
 {
@@ -21,9 +34,11 @@ int main(int argc, char **argv)
     }
     for (const auto &picture : art::pictureSources()) {
         for (int dpr : {1, 2}) {
-            const QPixmap pixmap = art::renderSource(picture.name, picture.size, dpr);
+            QImage image = art::renderSource(picture.name, picture.size, dpr).toImage();
+            // An opaque picture is stored without its alpha channel, so that velk uses it as it is decoded.
+            if (isOpaque(image)) image = image.convertToFormat(QImage::Format_RGB32);
             const QString path = out.filePath(QStringLiteral("%1@%2x.png").arg(picture.name).arg(dpr));
-            if (pixmap.isNull() || !pixmap.save(path, "PNG")) {
+            if (image.isNull() || !image.save(path, "PNG")) {
                 std::fprintf(stderr, "velk-art-raster: cannot write %s\n", qPrintable(path));
                 return 1;
             }

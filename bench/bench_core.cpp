@@ -20,19 +20,19 @@ void BM_DecodeLine(benchmark::State &state) {
 }
 BENCHMARK(BM_DecodeLine);
 
-void BM_ReadBankAndSplitRecords(benchmark::State &state) {
+// Warm: the file is in the page cache and the allocator has its memory; bench/startup.sh measures the cold
+// process.
+void BM_ReadBank(benchmark::State &state) {
     QTemporaryDir dir;
     benchfixture::writeFolder(dir.path(), 2000, 0);
     core::AppState app;
     app.WorkingFolder = dir.path();
     for (auto _ : state) {
-        std::vector<QString> decoded;
-        const bool ok = core::ReadBank(app, decoded) && core::SplitRecords(app, decoded);
-        if (!ok) state.SkipWithError("bank unreadable");
+        if (!core::ReadBank(app)) state.SkipWithError("bank unreadable");
     }
     state.counters["bank_bytes"] = static_cast<double>(QFileInfo(dir.filePath(QStringLiteral("data"))).size());
 }
-BENCHMARK(BM_ReadBankAndSplitRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBank)->Unit(benchmark::kMillisecond);
 
 void BM_MenuRemainingCount(benchmark::State &state) {
     core::AppState app;

@@ -3,15 +3,18 @@
 #include "bench/bench_fixture.h"
 #include "bench/open_window.h"
 #include "core/app_state.h"
+#include "drill/frm_hantei.h"
 #include "drill/frm_mondai.h"
 #include "drill/question_selection.h"
 #include "menu/frm_menu.h"
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +74,81 @@ void BM_OpenQuestionWindowWithFigure(benchmark::State &state) {
         state, [&] { menu.cmdStart()->click(); }, [&] { app.PictureFolder.clear(); });
 }
 BENCHMARK(BM_OpenQuestionWindowWithFigure)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Notes when the judgment banner's picture is painted for the first time, and closes the banner after
+// what follows that paint (the save) has run.
+class BannerPainted : public QObject {
+public:
+    QElapsedTimer clock;
+    double seconds = -1.0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Paint || seconds >= 0) return false;
+        auto *label = qobject_cast<QLabel *>(watched);
+        auto *banner = label ? qobject_cast<drill::FrmHantei *>(label->window()) : nullptr;
+        if (!banner || label != banner->imgHantei[static_cast<size_t>(banner->shownElement())]) return false;
+        seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        QTimer::singleShot(0, banner, [banner] { QTimer::singleShot(0, banner, &QDialog::accept); });
+        return false;
+    }
+};
+
+// The tenth verdict of a by-genre run, from the click on "判定" to the first paint of the judgment
+// banner, with 2,000 questions and a history of 9,989 records that the run fills up and that is saved
+// (to the temporary folder) right after the banner is on screen.
+void BM_TenthVerdictToBanner(benchmark::State &state) {
+    QTemporaryDir dir;
+    core::AppState app;
+    benchfixture::fillState(app, 2000, 9989);
+    app.Settings[core::ExcludeCorrect] = QStringLiteral("0");
+    app.WorkingFolder = dir.path();
+    app.HistoryFileName = QStringLiteral("rireki");
+    app.SettingsFileName = QStringLiteral("set1");
+    app.GenreFileName = QStringLiteral("set2");
+    app.TitleText = QStringLiteral("臨床検査技師国家試験問題集 2004");
+
+    platform::ScriptedMessageBoxes boxes;
+    platform::setMessageBoxes(&boxes);
+    BannerPainted painted;
+    qApp->installEventFilter(&painted);
+
+    for (auto _ : state) {
+        app.HistoryCount = 9989;
+        app.RunLength = core::kStandardRunLength;
+        app.StartMode = 0;
+        QPointer<drill::FrmMondai> window = drill::openQuestionWindow(app, nullptr);
+        if (!window) {
+            state.SkipWithError("no question to open on");
+            break;
+        }
+        QCoreApplication::processEvents();
+        for (int position = 1; position <= 10; ++position) {
+            if (position > 1) window->button("cmdNext")->click();
+            window->cmdSelect[0]->click();
+            if (position < 10) {
+                window->button("cmdHantei")->click();
+                continue;
+            }
+            QCoreApplication::processEvents();
+            painted.seconds = -1.0;
+            painted.clock.start();
+            window->button("cmdHantei")->click(); // returns once the banner has closed
+        }
+        if (painted.seconds < 0 || app.HistoryCount != 9999) {
+            state.SkipWithError("the banner was not painted, or the block not written");
+            break;
+        }
+        state.SetIterationTime(painted.seconds);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    qApp->removeEventFilter(&painted);
+    platform::setMessageBoxes(nullptr);
+    if (!boxes.shown.isEmpty()) state.SkipWithError("a message box was shown");
+}
+BENCHMARK(BM_TenthVerdictToBanner)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

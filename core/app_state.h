@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace core {
@@ -69,6 +70,11 @@ struct AppState {
 
     std::array<QString, kGenreCount + 1> GenreSelection;
     std::array<QString, 6> Settings;
+
+    // Memory that strings of the bank and the history may point into (QString::fromRawData): the mapped
+    // bank cache, the decoded history. Reading thousands of records then makes no string of its own for
+    // each field; the memory lives as long as the state.
+    std::vector<std::shared_ptr<const void>> TextStorage;
 
     std::vector<QuestionRecord> QuestionBank = std::vector<QuestionRecord>(1); // [1]..[QuestionCount]
     std::int64_t QuestionCount = 0;

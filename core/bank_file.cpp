@@ -4,6 +4,9 @@
 #include "platform/cp932.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace core {
 namespace {
@@ -14,16 +17,14 @@ qsizetype countLines(QByteArrayView bytes) {
     return lines;
 }
 
-} // namespace
-
-std::optional<QString> DecodeLine(QByteArrayView line) {
+// Decodes one stored line into out, which has room for line.size() / 2 + 1 code units (each number is at
+// least one digit and a space, and yields one character). The number of code units written, or -1 for a
+// malformed line or a code that names no character.
+qsizetype decodeLineInto(QByteArrayView line, char16_t *const out) {
     const char *p = line.data();
     const char *const end = p + line.size();
-    if (p == end) return std::nullopt;
-
-    // Each number is at least one digit and a space, and yields one character.
-    QString text(line.size() / 2 + 1, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    if (p == end) return -1;
+    char16_t *next = out;
     while (true) {
         // One number: optional "-", then digits, ended by a single space or the end of the line.
         const bool negative = *p == '-';
@@ -33,22 +34,31 @@ std::optional<QString> DecodeLine(QByteArrayView line) {
         while (p != end && static_cast<unsigned char>(*p - '0') <= 9) {
             value = value * 10 + (*p - '0');
             ++p;
-            if (value > 65535) return std::nullopt; // also keeps huge numbers from overflowing
+            if (value > 65535) return -1; // also keeps huge numbers from overflowing
         }
-        if (p == digits) return std::nullopt;
+        if (p == digits) return -1;
         if (negative) {
-            if (value > 32768) return std::nullopt;
+            if (value > 32768) return -1;
             value = (65536 - value) & 0xFFFF; // "-0" is 0
         }
         const char16_t c = platform::cp932Character(static_cast<std::uint16_t>(value));
-        if (c == platform::kNoCharacter) return std::nullopt;
-        *out++ = c;
+        if (c == platform::kNoCharacter) return -1;
+        *next++ = c;
         if (p == end) break;
-        if (*p != ' ') return std::nullopt;
+        if (*p != ' ') return -1;
         ++p;
         if (p == end) break; // one space after the last number is allowed
     }
-    text.truncate(out - reinterpret_cast<char16_t *>(text.data()));
+    return next - out;
+}
+
+} // namespace
+
+std::optional<QString> DecodeLine(QByteArrayView line) {
+    QString text(line.size() / 2 + 1, Qt::Uninitialized);
+    const qsizetype length = decodeLineInto(line, reinterpret_cast<char16_t *>(text.data()));
+    if (length < 0) return std::nullopt;
+    text.truncate(length);
     return text;
 }
 
@@ -71,42 +81,60 @@ std::optional<QByteArray> EncodeLine(QStringView text) {
     return out;
 }
 
-bool ReadBank(AppState &state, std::vector<QString> &decodedLines) {
-    QFile file(state.filePath(state.BankFileName));
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray image = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
-    file.close();
-
+bool ReadBankImage(AppState &state, QByteArrayView image) {
+    state.QuestionCount = 0;
+    state.QuestionBank.assign(1, QuestionRecord());
     const qsizetype lines = countLines(image);
-    state.QuestionCount = lines - 3;
-    if (state.QuestionCount < 0) {
-        state.QuestionCount = 0;
-        return false;
-    }
-    decodedLines.assign(static_cast<size_t>(state.QuestionCount) + 1, QString());
-    state.QuestionBank.assign(static_cast<size_t>(state.QuestionCount) + 1, QuestionRecord());
+    if (lines < 3) return false;
 
-    bool ok = true;
+    // A record line holds at least 13 encoded "|" ("124 ", 4 bytes each), so a file of many short lines
+    // cannot make this reserve more than a small multiple of its own size.
+    std::vector<QuestionRecord> bank;
+    bank.reserve(static_cast<size_t>(std::min(lines - 3, image.size() / (4 * kRecordFieldCount)) + 1));
+    bank.emplace_back();
+
+    // Each line is decoded into one reused buffer and split from there into fields of their exact size.
+    std::vector<char16_t> buffer;
     qsizetype i = 0;
-    forEachLine(image, [&](QByteArrayView line) {
+    const bool ok = forEachLine(image, [&](QByteArrayView line) {
         ++i;
-        auto text = DecodeLine(line);
-        if (!text) {
-            ok = false;
-            return false;
-        }
-        if (i == 1) state.TitleText = std::move(*text);
-        else if (i == 2) state.HeaderLine2 = std::move(*text);
-        else if (i == 3) state.HeaderLine3 = std::move(*text);
-        else decodedLines[static_cast<size_t>(i - 3)] = std::move(*text);
+        const size_t room = static_cast<size_t>(line.size() / 2 + 1);
+        if (buffer.size() < room) buffer.resize(room);
+        const qsizetype length = decodeLineInto(line, buffer.data());
+        if (length < 0) return false;
+        const QStringView text(buffer.data(), length);
+        if (i == 1) state.TitleText = text.toString();
+        else if (i == 2) state.HeaderLine2 = text.toString();
+        else if (i == 3) state.HeaderLine3 = text.toString();
+        else if (auto record = SplitRecord(text)) bank.push_back(std::move(*record));
+        else return false;
         return true;
     });
-    if (!ok) {
-        state.QuestionCount = 0;
-        state.QuestionBank.assign(1, QuestionRecord());
+    if (!ok) return false;
+    state.QuestionBank = std::move(bank);
+    state.QuestionCount = static_cast<std::int64_t>(state.QuestionBank.size()) - 1;
+    return true;
+}
+
+bool BankImage::open(const QString &path) {
+    // Only a regular file: opening a named pipe would wait for a writer for ever.
+    if (!QFileInfo(path).isFile()) return false;
+    file_.setFileName(path);
+    if (!file_.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = file_.size();
+    if (const uchar *mapped = size > 0 ? file_.map(0, size) : nullptr) {
+        bytes_ = QByteArrayView(mapped, size);
+        return true;
     }
-    return ok;
+    copy_ = file_.readAll();
+    bytes_ = copy_;
+    return file_.error() == QFileDevice::NoError;
+}
+
+bool ReadBank(AppState &state) {
+    BankImage image;
+    const bool opened = image.open(state.filePath(state.BankFileName));
+    return ReadBankImage(state, opened ? image.bytes() : QByteArrayView());
 }
 
 std::optional<QuestionRecord> SplitRecord(QStringView line) {
@@ -119,25 +147,9 @@ std::optional<QuestionRecord> SplitRecord(QStringView line) {
         start = bar + 1;
     }
     QuestionRecord record;
-    record.MONDAI_ID = std::move(fields[0]);
-    record.SYUTUDAI_NEN = std::move(fields[1]);
-    record.GENRE = std::move(fields[2]);
-    record.MONDAI = std::move(fields[3]);
-    record.M_GAZO_FILE_NAME = std::move(fields[4]);
-    record.KAISETSU = std::move(fields[5]);
-    record.K_GAZO_FILE_NAME = std::move(fields[6]);
-    for (int n = 1; n <= 5; ++n) record.SEIKAI[n] = std::move(fields[6 + n]);
-    record.HANTEI_HOSHIKI = std::move(fields[12]);
+    const auto target = recordFields(record);
+    for (int f = 0; f < kRecordFieldCount; ++f) *target[f] = std::move(fields[f]);
     return record;
-}
-
-bool SplitRecords(AppState &state, const std::vector<QString> &decodedLines) {
-    for (std::int64_t k = 1; k <= state.QuestionCount; ++k) {
-        auto record = SplitRecord(decodedLines[static_cast<size_t>(k)]);
-        if (!record) return false;
-        state.QuestionBank[static_cast<size_t>(k)] = std::move(*record);
-    }
-    return true;
 }
 
 } // namespace core

@@ -3,8 +3,10 @@
 #include "core/app_state.h"
 
 #include <QByteArrayView>
+#include <QFile>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -18,13 +20,35 @@ std::optional<QString> DecodeLine(QByteArrayView line);
 // The stored form of one line of text; nullopt when a character has no code-page-932 form or the text is empty.
 std::optional<QByteArray> EncodeLine(QStringView text);
 
-// Reads the bank file into the header lines and the decoded record lines. False on any error; the header
-// lines decoded before the error stay in state.
-bool ReadBank(AppState &state, std::vector<QString> &decodedLines);
+// Reads the bank file into the header lines and QuestionBank (records 1..QuestionCount): one pass over the
+// mapped file, each line decoded and split into its 13 fields. False when the file cannot be read, has
+// fewer than three lines, or holds a line that does not decode or a record with fewer than 13 fields; the
+// header lines decoded before the error stay in state, and the bank is then empty.
+bool ReadBank(AppState &state);
 
-// Splits the decoded record lines (index 1..QuestionCount) into QuestionBank. False when a line has fewer
-// than 13 fields.
-bool SplitRecords(AppState &state, const std::vector<QString> &decodedLines);
+// The same from the bytes of a bank file.
+bool ReadBankImage(AppState &state, QByteArrayView image);
+
+// The bytes of a bank file, mapped where the file system allows.
+class BankImage {
+public:
+    // False when the path is not a regular file or cannot be read.
+    bool open(const QString &path);
+    QByteArrayView bytes() const { return bytes_; }
+
+private:
+    QFile file_;
+    QByteArray copy_;
+    QByteArrayView bytes_;
+};
+
+// The 13 fields of a record in file order.
+template <typename Record>
+auto recordFields(Record &r) {
+    return std::array{&r.MONDAI_ID, &r.SYUTUDAI_NEN, &r.GENRE, &r.MONDAI, &r.M_GAZO_FILE_NAME, &r.KAISETSU,
+                      &r.K_GAZO_FILE_NAME, &r.SEIKAI[1], &r.SEIKAI[2], &r.SEIKAI[3], &r.SEIKAI[4], &r.SEIKAI[5],
+                      &r.HANTEI_HOSHIKI};
+}
 
 // The 13 fields of one decoded record line; nullopt when it holds fewer than 13 "|".
 std::optional<QuestionRecord> SplitRecord(QStringView line);

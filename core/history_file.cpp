@@ -23,11 +23,11 @@ bool readLines(const QString &path, Fn &&fn) {
     const QByteArray image = file.readAll();
     if (file.error() != QFileDevice::NoError) return false;
     if (const auto text = platform::decodeCp932(image)) {
-        return forEachLine(QStringView(*text), [&](QStringView line) { return fn(line.toString()); });
+        return forEachLine(QStringView(*text), fn);
     }
     forEachLine(QByteArrayView(image), [&](QByteArrayView line) {
-        auto text = platform::decodeCp932(line);
-        return text && fn(std::move(*text));
+        const auto text = platform::decodeCp932(line);
+        return text && fn(QStringView(*text));
     });
     return false;
 }
@@ -36,24 +36,22 @@ bool readLines(const QString &path, Fn &&fn) {
 template <size_t N>
 bool readSlots(const QString &path, std::array<QString, N> &values) {
     size_t next = 1;
-    return readLines(path, [&](QString line) {
+    return readLines(path, [&](QStringView line) {
         if (next >= N) return false;
-        values[next++] = std::move(line);
+        values[next++] = line.toString();
         return true;
     });
 }
 
 bool saveLines(const QString &path, const QStringList &lines) {
-    QByteArray image;
-    for (const QString &line : lines) {
-        const auto bytes = platform::encodeCp932(line);
-        if (!bytes) return false;
-        image.append(*bytes);
-        image.append("\r\n", 2);
-    }
+    // One encoder for the whole file: opening a converter costs more than encoding a line.
+    QString text = lines.join(QLatin1String("\r\n"));
+    if (!lines.isEmpty()) text.append(QLatin1String("\r\n"));
+    const auto image = platform::encodeCp932(text);
+    if (!image) return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(image) != image.size()) {
+    if (file.write(*image) != image->size()) {
         file.cancelWriting();
         return false;
     }
@@ -84,7 +82,7 @@ QString historyCopyFileName(const AppState &state) {
 
 bool keepHistoryCopy(const AppState &state) {
     const QString aside = state.filePath(historyCopyFileName(state));
-    if (QFileInfo::exists(aside) && !readLines(aside, [](const QString &) { return true; })) {
+    if (QFileInfo::exists(aside) && !readLines(aside, [](QStringView) { return true; })) {
         constexpr int kMaxNumberedCopies = 999;
         int n = 1;
         while (n <= kMaxNumberedCopies && QFileInfo::exists(aside + QLatin1Char('.') + QString::number(n))) ++n;
@@ -113,41 +111,67 @@ QString historyLine(const HistoryRecord &record) {
     return record.QuestionId + record.Result + record.RangeSymbol + record.ExclusionFlag + record.GenreCode;
 }
 
-HistoryRecord historyRecordFromLine(const QString &line) {
+namespace {
+
+// The fields of one history line; make turns a part of the line into a string. A short line gives
+// shorter or empty fields.
+template <typename Make>
+HistoryRecord recordFromLine(QStringView line, Make make) {
     HistoryRecord record;
-    record.QuestionId = line.left(7);
-    record.Result = line.mid(7, 1);
-    record.RangeSymbol = line.mid(8, 1);
-    record.ExclusionFlag = line.mid(9, 1);
-    record.GenreCode = line.mid(10);
+    record.QuestionId = make(line.left(7));
+    record.Result = make(line.mid(7, 1));
+    record.RangeSymbol = make(line.mid(8, 1));
+    record.ExclusionFlag = make(line.mid(9, 1));
+    record.GenreCode = make(line.mid(10));
     return record;
+}
+
+} // namespace
+
+HistoryRecord historyRecordFromLine(QStringView line) {
+    return recordFromLine(line, [](QStringView part) { return part.toString(); });
 }
 
 void ReadHistory(AppState &state) {
     state.HistoryCount = 0;
     state.HistoryUnreadable = false;
     const QString path = state.filePath(state.HistoryFileName);
-    if (!QFile::exists(path)) return;
+    if (!QFileInfo::exists(path)) return;
 
-    std::vector<HistoryRecord> records;
-    const bool ok = readLines(path, [&](QString line) {
-        records.push_back(historyRecordFromLine(line));
-        return true;
-    });
-    if (!ok) {
+    std::optional<QString> text;
+    QFile file(path);
+    // Only a regular file: opening a named pipe would wait for a writer for ever.
+    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
+        const QByteArray image = file.readAll();
+        if (file.error() == QFileDevice::NoError) text = platform::decodeCp932(image);
+    }
+    if (!text) {
         state.HistoryUnreadable = true;
         return;
     }
+    // The records' fields point into the decoded file, which the state keeps: 9,999 records make no
+    // 50,000 strings of their own.
+    auto storage = std::make_shared<const QString>(std::move(*text));
+    const QStringView lines(*storage);
+    qsizetype count = 0;
+    forEachLine(lines, [&](QStringView) { return ++count > 0; });
+
     // More than the history can hold: keep the newest records, dropping whole blocks of ten so the
     // blocks the graphs read stay aligned.
-    size_t drop = 0;
-    if (records.size() > static_cast<size_t>(kHistoryCapacity)) {
-        const size_t excess = records.size() - static_cast<size_t>(kHistoryCapacity);
+    qsizetype drop = 0;
+    if (count > kHistoryCapacity) {
+        const qsizetype excess = count - kHistoryCapacity;
         drop = (excess + kStandardRunLength - 1) / kStandardRunLength * kStandardRunLength;
     }
+    const auto shared = [](QStringView part) { return QString::fromRawData(part.data(), part.size()); };
+    qsizetype index = 0;
     std::int64_t k = 0;
-    for (size_t i = drop; i < records.size(); ++i) state.QuestionHistory[static_cast<size_t>(++k)] = std::move(records[i]);
+    forEachLine(lines, [&](QStringView line) {
+        if (index++ >= drop) state.QuestionHistory[static_cast<size_t>(++k)] = recordFromLine(line, shared);
+        return true;
+    });
     state.HistoryCount = k;
+    state.TextStorage.push_back(std::move(storage));
 }
 
 QStringList SaveAll(AppState &state) {

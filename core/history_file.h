@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 
 #include <QStringList>
+#include <QStringView>
 
 namespace core {
 
@@ -26,6 +27,6 @@ QString saveFailureMessage(const QStringList &fileNames);
 
 // The stored line of one history record and back.
 QString historyLine(const HistoryRecord &record);
-HistoryRecord historyRecordFromLine(const QString &line);
+HistoryRecord historyRecordFromLine(QStringView line);
 
 } // namespace core

@@ -1,5 +1,6 @@
 #include "core/mod_kyotu.h"
 
+#include "core/bank_cache.h"
 #include "core/bank_file.h"
 #include "core/history_file.h"
 #include "core/option_values.h"
@@ -39,7 +40,7 @@ bool LoadAll(AppState &state, QSizeF screenSizeTwips) {
     return LoadFiles(state);
 }
 
-bool LoadFiles(AppState &state) {
+bool LoadFiles(AppState &state, const QString &bankCacheFolder) {
     state.PictureFolderTail = kPictureFolderTail;
     state.BankFileName = QStringLiteral("data");
     state.HistoryFileName = QStringLiteral("rireki");
@@ -49,9 +50,7 @@ bool LoadFiles(AppState &state) {
     ReadSettings(state);
     ReadHistory(state);
 
-    std::vector<QString> decodedLines;
-    if (!ReadBank(state, decodedLines)) return false;
-    if (!SplitRecords(state, decodedLines)) return false;
+    if (!(bankCacheFolder.isEmpty() ? ReadBank(state) : ReadBankCached(state, bankCacheFolder))) return false;
 
     if (state.Settings[SelectMode].isEmpty()) applyDefaultSettings(state);
     return true;

@@ -18,9 +18,9 @@ namespace core {
 bool LoadAll(AppState &state, QSizeF screenSizeTwips);
 
 // The two halves of LoadAll: the shared window position from the screen, and everything read from files
-// (which needs no screen, so start-up can run it while the window system connects).
+// (which needs no screen). With a bankCacheFolder the bank is read through the decoded-bank cache there.
 void placeMainWindows(AppState &state, QSizeF screenSizeTwips);
-bool LoadFiles(AppState &state);
+bool LoadFiles(AppState &state, const QString &bankCacheFolder = {});
 
 // The title of velk's messages where a window gives no other.
 inline const QString kMessageTitle = QStringLiteral("メッセージ");

@@ -12,6 +12,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
+
+#include <utility>
 
 namespace drill {
 
@@ -41,6 +44,12 @@ FrmHantei::FrmHantei(const core::AppState &state, QWidget *parent) : QDialog(par
 void FrmHantei::mouseReleaseEvent(QMouseEvent *event) {
     if (rect().contains(event->position().toPoint())) accept();
     QDialog::mouseReleaseEvent(event);
+}
+
+void FrmHantei::paintEvent(QPaintEvent *event) {
+    QDialog::paintEvent(event);
+    // Queued: the frame is flushed to the screen when this paint pass ends.
+    if (afterFirstPaint_) QTimer::singleShot(0, this, std::exchange(afterFirstPaint_, {}));
 }
 
 void FrmHantei::keyPressEvent(QKeyEvent *event) {

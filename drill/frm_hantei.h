@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QLabel;
 
@@ -25,15 +26,20 @@ public:
     // The banner shown, 0..27.
     int shownElement() const { return shown_; }
 
+    // Runs action once, right after the window's first paint has reached the screen.
+    void afterFirstPaint(std::function<void()> action) { afterFirstPaint_ = std::move(action); }
+
     // imgHantei_0..imgHantei_27; only the shown one holds its picture and is visible.
     std::array<QLabel *, kBannerCount> imgHantei{};
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     int shown_ = 0;
+    std::function<void()> afterFirstPaint_;
 };
 
 } // namespace drill

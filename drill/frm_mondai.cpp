@@ -23,6 +23,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <utility>
+
 namespace drill {
 namespace {
 
@@ -261,12 +263,21 @@ void FrmMondai::cmdHantei_Click() {
                              && ensurePictureFolder(state_, figure));
 
     setAnswerState(outcome.runOver ? AnswerState::RunOver : AnswerState::Judged);
+    QStringList saveFailures = outcome.saveFailures;
     if (outcome.showJudgment) {
+        // The banner is what the user waits for: it is painted first and the run saved right after
+        // (or when it closes, should it close before it was ever painted).
+        bool saveDue = outcome.saveDue;
+        const auto save = [&] {
+            if (std::exchange(saveDue, false)) saveFailures = core::SaveAll(state_);
+        };
         FrmHantei banner(state_, this);
+        banner.afterFirstPaint(save);
         banner.exec();
+        save();
     }
-    if (!outcome.saveFailures.isEmpty())
-        platform::messageBoxes().ok(this, core::kMessageTitle, core::saveFailureMessage(outcome.saveFailures));
+    if (!saveFailures.isEmpty())
+        platform::messageBoxes().ok(this, core::kMessageTitle, core::saveFailureMessage(saveFailures));
 }
 
 void FrmMondai::cmdHantei_KeyPress(int keyAscii) {

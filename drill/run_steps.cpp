@@ -92,7 +92,8 @@ VerdictOutcome applyVerdict(core::AppState &state, RunState &run, const HiddenFi
         }
     }
 
-    if (outcome.historyWritten) outcome.saveFailures = core::SaveAll(state);
+    if (outcome.historyWritten && outcome.showJudgment) outcome.saveDue = true;
+    else if (outcome.historyWritten) outcome.saveFailures = core::SaveAll(state);
     return outcome;
 }
 

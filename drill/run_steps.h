@@ -33,12 +33,14 @@ struct VerdictOutcome {
     bool showJudgment = false;  // the judgment banner closes the run
     bool runOver = false;       // only review and leaving remain
     bool historyWritten = false;
+    bool saveDue = false;       // the block is appended but not yet saved: the banner comes first
     QStringList saveFailures;   // files that could not be saved after the block was appended
 };
 
 // Judges the question at run.Position (at least one choice must be marked), records the verdict, and
 // applies the end rules. A verdict closes a run at most once: one block, one banner. Every block
-// appended is saved at once together with the settings.
+// appended is saved together with the settings: at once, or, when the judgment banner closes the run,
+// by the caller right after the banner is on screen (saveDue).
 VerdictOutcome applyVerdict(core::AppState &state, RunState &run, const HiddenFields &fields);
 
 } // namespace drill

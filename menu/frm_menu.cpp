@@ -10,6 +10,7 @@
 #include "help/help_window.h"
 #include "menu/frm_version.h"
 #include "menu/menu_refresh.h"
+#include "platform/focus_frame.h"
 #include "platform/message_box.h"
 
 #include <QCloseEvent>
@@ -29,6 +30,7 @@ FrmMenu::FrmMenu(core::AppState &state, QWidget *parent) : QWidget(parent), stat
 
     setWindowTitle(state_.TitleText);
     core::placeMainWindow(*this, state_);
+    platform::showFocusFrame(*this);
 
     connect(ui->cmdStart, &QPushButton::clicked, this, &FrmMenu::cmdStart_Click);
     connect(ui->cmdGraph1, &QPushButton::clicked, this, [this] { requestAfterStoring(&FrmMenu::graph1Requested); });

@@ -7,6 +7,7 @@
 #include "core/mod_kyotu.h"
 #include "core/window_navigation.h"
 #include "help/help_window.h"
+#include "platform/focus_frame.h"
 #include "platform/message_box.h"
 
 #include <QButtonGroup>
@@ -22,6 +23,7 @@ FrmOption::FrmOption(core::AppState &state, QWidget *menu)
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(size());
+    platform::showFocusFrame(*this);
     optGenre = {ui->optGenre_0, ui->optGenre_1};
     chkGenre = {ui->chkGenre_0, ui->chkGenre_1, ui->chkGenre_2, ui->chkGenre_3, ui->chkGenre_4,
                 ui->chkGenre_5, ui->chkGenre_6, ui->chkGenre_7, ui->chkGenre_8, ui->chkGenre_9};

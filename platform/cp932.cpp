@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -14,6 +15,11 @@ constexpr auto kStateless = QStringConverter::Flag::Stateless;
 } // namespace
 
 std::optional<QString> decodeCp932(QByteArrayView bytes) {
+    // Printable ASCII and line ends (all that a history or settings file holds) are the same characters in
+    // code page 932; the converter need not even be opened for them.
+    const auto plain = [](char c) { return (c >= 0x20 && c <= 0x7E) || c == '\r' || c == '\n' || c == '\t'; };
+    if (std::all_of(bytes.begin(), bytes.end(), plain)) return QString::fromLatin1(bytes);
+
     // A trailing lead byte would be held back as pending state instead of flagged.
     qsizetype i = 0;
     while (i < bytes.size()) i += isCp932LeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -62,6 +63,7 @@ private slots:
     void decodeLine_data();
     void decodeLine();
     void characterTableAgreesWithConverter();
+    void plainTextIsDecodedAsTheConverterDoes();
     void encodeLineRoundTrip_data();
     void encodeLineRoundTrip();
     void nint_data();
@@ -160,6 +162,15 @@ void TestCore::characterTableAgreesWithConverter() {
         }
     }
     QVERIFY(characters > 7000); // JIS X 0208 and the NEC and IBM extensions
+}
+
+// Printable ASCII and line ends are decoded without the converter; they must be what it gives.
+void TestCore::plainTextIsDecodedAsTheConverterDoes() {
+    QByteArray plain("\t\r\n");
+    for (char c = 0x20; c < 0x7F; ++c) plain.append(c);
+    QStringDecoder converter("windows-932", QStringConverter::Flag::Stateless);
+    QCOMPARE(*platform::decodeCp932(plain), converter.decode(plain));
+    QVERIFY(!converter.hasError());
 }
 
 void TestCore::encodeLineRoundTrip_data() {

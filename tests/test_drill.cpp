@@ -369,9 +369,10 @@ private slots:
         addNumbered(state, 1, 12);
         drill::RunState run;
         drill::openRun(state, run);
+        drill::VerdictOutcome outcome;
         for (int p = 1; p <= 10; ++p) {
             if (p > 1) drill::nextQuestion(state, run);
-            const auto outcome = answer(state, run, p % 3 != 0);
+            outcome = answer(state, run, p % 3 != 0);
             QCOMPARE(outcome.runOver, p == 10);
             QCOMPARE(outcome.showJudgment, p == 10);
             QCOMPARE(state.HistoryCount, p == 10 ? 10LL : 0LL);
@@ -381,9 +382,9 @@ private slots:
         QCOMPARE(state.QuestionHistory[3].Result, QStringLiteral("0"));
         QCOMPARE(state.QuestionHistory[4].ExclusionFlag, QStringLiteral("1"));
         QCOMPARE(state.QuestionHistory[4].RangeSymbol, QStringLiteral("*"));
-        // Saved at once, not only when the menu closes.
-        QCOMPARE(fileLines(dir_.filePath(QStringLiteral("rireki"))), 10);
-        QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("set1"))));
+        // Saved by the window right after the banner is on screen, not only when the menu closes.
+        QVERIFY(outcome.saveDue);
+        QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("rireki"))));
     }
 
     // Whatever "set1" holds, the history's one-character range column gets one valid symbol.
@@ -519,14 +520,29 @@ private slots:
         QCOMPARE(state.QuestionHistory[static_cast<size_t>(after - 9)].QuestionId, QStringLiteral("4900001"));
     }
 
-    void saveFailureIsReported() {
-        AppState state = makeState(dir_.filePath(QStringLiteral("missing/folder")));
-        add(state, question(QStringLiteral("4200001"), QStringLiteral("100")));
+    // A block that a run in bank order completes, with no banner to wait for, is saved at once.
+    void blockWithoutBannerIsSavedAtOnce_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("failures");
+        QTest::newRow("saved") << QString() << QStringList();
+        QTest::newRow("folder missing") << QStringLiteral("missing/folder") << QStringList{"rireki", "set1", "set2"};
+    }
+    void blockWithoutBannerIsSavedAtOnce() {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, failures);
+        AppState state = makeState(dir_.filePath(folder));
+        state.Settings[core::SelectMode] = QStringLiteral("1");
+        addNumbered(state, 1, 12);
         drill::RunState run;
         drill::openRun(state, run);
-        const auto outcome = answer(state, run, true);
-        QVERIFY(outcome.runOver);
-        QCOMPARE(outcome.saveFailures, (QStringList{"rireki", "set1", "set2"}));
+        drill::VerdictOutcome outcome;
+        for (int p = 1; p <= 10; ++p) {
+            if (p > 1) drill::nextQuestion(state, run);
+            outcome = answer(state, run, true);
+        }
+        QVERIFY(!outcome.showJudgment && !outcome.saveDue && outcome.historyWritten);
+        QCOMPARE(outcome.saveFailures, failures);
+        if (failures.isEmpty()) QCOMPARE(fileLines(dir_.filePath(QStringLiteral("rireki"))), 10);
     }
 
     void noQuestionToOpenOn() {

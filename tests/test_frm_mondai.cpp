@@ -45,6 +45,25 @@ private:
     }, testsupport::AnswerDialogs<drill::FrmHantei>::EveryOne};
 };
 
+// Calls back when a judgment banner is shown, before it is painted.
+class BannerOnShow : public QObject {
+public:
+    explicit BannerOnShow(std::function<void(drill::FrmHantei *)> onShow) : onShow_(std::move(onShow)) {
+        qApp->installEventFilter(this);
+    }
+    ~BannerOnShow() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show)
+            if (auto *banner = qobject_cast<drill::FrmHantei *>(watched)) onShow_(banner);
+        return false;
+    }
+
+private:
+    std::function<void(drill::FrmHantei *)> onShow_;
+};
+
 // Genres 100 and 840 by turns; one correct choice, two on every third question.
 AppState makeState(const QString &folder, int questions, const QString &selectMode, const QString &excludeCorrect) {
     AppState state = testsupport::stateIn(folder);
@@ -314,6 +333,52 @@ private slots:
         QCOMPARE(menu.frameGeometry().topLeft(), moved);
         QCOMPARE(state.HistoryCount, 0LL);
         QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("rireki"))));
+    }
+
+    // The banner is painted first; the run is saved right after, while the banner is still open, and a
+    // save that fails is reported once the banner has closed.
+    void tenthVerdictSavesOnceTheBannerIsOnScreen_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("saved") << QString();
+        QTest::newRow("folder missing") << QStringLiteral("missing/folder");
+    }
+    void tenthVerdictSavesOnceTheBannerIsOnScreen() {
+        QFETCH(QString, folder);
+        const bool writable = folder.isEmpty();
+        AppState state = makeState(dir_.filePath(folder), 12, QStringLiteral("0"), QStringLiteral("0"));
+        const QString rireki = state.filePath(QStringLiteral("rireki"));
+        for (int i = 0; i < 10; ++i) random_.values.append(0.0);
+
+        int linesWhenShown = 0;
+        int linesWhileOpen = 0;
+        qsizetype boxesWhileOpen = -1;
+        BannerOnShow onShow([&](drill::FrmHantei *banner) {
+            linesWhenShown = fileLines(rireki);
+            QTimer::singleShot(0, banner, [&, banner] {
+                if (writable) (void)QTest::qWaitFor([&] { return fileLines(rireki) == 10; }, 5000);
+                else QTest::qWait(50);
+                linesWhileOpen = fileLines(rireki);
+                boxesWhileOpen = boxes_.shown.size();
+                QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(20, 20));
+            });
+        });
+        state.StartMode = 0;
+        QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
+        QVERIFY(window);
+        for (int p = 1; p <= 10; ++p) {
+            if (p > 1) QTest::mouseClick(button(window, "cmdNext"), Qt::LeftButton);
+            answerOnScreen(window, true);
+        }
+        QCOMPARE(linesWhenShown, -1);
+        QCOMPARE(linesWhileOpen, writable ? 10 : -1);
+        QCOMPARE(boxesWhileOpen, 0);
+        if (writable) {
+            QVERIFY(boxes_.shown.isEmpty());
+        } else {
+            QCOMPARE(boxes_.shown.size(), 1);
+            QCOMPARE(boxes_.shown[0].text, core::saveFailureMessage({"rireki", "set1", "set2"}));
+        }
+        QVERIFY(shown(window, "cmdBack"));
     }
 
     void noQuestionKeepsTheMenu() {

@@ -1,0 +1,225 @@
+#include "core/bank_cache.h"
+
+#include "core/bank_file.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <cstring>
+#include <limits>
+#include <optional>
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+namespace core {
+namespace {
+
+// Layout of a cache file, in the machine's own byte order (a cache never leaves the machine):
+//   Header
+//   the bank's absolute path             pathLength UTF-16 code units
+//   the length of every string           (3 + 13 * questionCount) x quint32
+//   the strings one after the other      textLength UTF-16 code units
+//   XXH3 of everything before it         quint64
+// The strings are the three header lines, then the 13 fields of each record in file order.
+constexpr char kMagic[8] = {'v', 'e', 'l', 'k', 'b', 'a', 'n', 'k'};
+constexpr quint32 kFormatVersion = 1;
+constexpr quint32 kByteOrderMark = 0x01020304;
+constexpr int kHeaderLines = 3;
+
+struct Header {
+    char magic[8];
+    quint32 version;
+    quint32 byteOrder;
+    quint64 bankSize;
+    qint64 bankModified; // milliseconds since the epoch
+    quint64 bankHash;
+    quint64 questionCount;
+    quint64 pathLength;
+    quint64 textLength;
+};
+static_assert(sizeof(Header) == 64);
+
+constexpr qint64 kChecksumSize = sizeof(quint64);
+
+struct BankKey {
+    QString path;
+    quint64 size = 0;
+    qint64 modified = 0;
+    quint64 hash = 0;
+};
+
+quint64 hashBytes(QByteArrayView bytes) { return XXH3_64bits(bytes.data(), static_cast<size_t>(bytes.size())); }
+
+// Reads the bank once through a small buffer (mapping it would count the whole file into the process's
+// memory for a moment).
+std::optional<BankKey> bankKey(const QString &path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
+    XXH3_state_t hashState;
+    XXH3_64bits_reset(&hashState);
+    QByteArray chunk(256 * 1024, Qt::Uninitialized);
+    quint64 size = 0;
+    while (true) {
+        const qint64 read = file.read(chunk.data(), chunk.size());
+        if (read < 0) return std::nullopt;
+        if (read == 0) break;
+        XXH3_64bits_update(&hashState, chunk.constData(), static_cast<size_t>(read));
+        size += static_cast<quint64>(read);
+    }
+    return BankKey{path, size, info.lastModified().toMSecsSinceEpoch(), XXH3_64bits_digest(&hashState)};
+}
+
+template <typename T>
+T readAt(const char *at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// Fills state from the cache when it is whole and belongs to key; leaves state alone otherwise. The cache
+// stays mapped and the strings point into it: nothing is copied, and only what is mapped counts.
+bool readCache(AppState &state, const QString &cachePath, const BankKey &key) {
+    if (!QFileInfo(cachePath).isFile()) return false;
+    auto file = std::make_shared<QFile>(cachePath);
+    if (!file->open(QIODevice::ReadOnly)) return false;
+    const qint64 size = file->size();
+    // Every character of the bank takes at least two bytes there ("7 ") and two here; every record at
+    // least 52 bytes there and 13 lengths here. A larger file is not a cache of this bank.
+    const qint64 limit = static_cast<qint64>(sizeof(Header)) + 2 * key.path.size() + 4 * static_cast<qint64>(key.size)
+                         + 4 * kHeaderLines + kChecksumSize;
+    if (size < static_cast<qint64>(sizeof(Header)) + kChecksumSize || size > limit) return false;
+    const auto *const data = reinterpret_cast<const char *>(file->map(0, size));
+    if (!data) return false;
+    if (hashBytes(QByteArrayView(data, size - kChecksumSize)) != readAt<quint64>(data + size - kChecksumSize))
+        return false;
+
+    const auto header = readAt<Header>(data);
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kFormatVersion
+        || header.byteOrder != kByteOrderMark || header.bankSize != key.size || header.bankModified != key.modified
+        || header.bankHash != key.hash || header.pathLength != static_cast<quint64>(key.path.size()))
+        return false;
+
+    // The sizes must account for the file exactly; each is bounded first so that nothing overflows.
+    const auto bytes = static_cast<quint64>(size);
+    if (header.questionCount > bytes / (4 * kRecordFieldCount) || header.textLength > bytes / 2) return false;
+    const quint64 strings = kHeaderLines + kRecordFieldCount * header.questionCount;
+    if (sizeof(Header) + 2 * header.pathLength + 4 * strings + 2 * header.textLength + kChecksumSize != bytes)
+        return false;
+
+    const char *at = data + sizeof(Header);
+    if (QStringView(reinterpret_cast<const char16_t *>(at), key.path.size()) != key.path) return false;
+    at += 2 * header.pathLength;
+    const char *lengths = at;
+    // Two-byte aligned: the header, the path and the lengths all have even sizes.
+    const auto *const text = reinterpret_cast<const QChar *>(at + 4 * strings);
+
+    quint64 used = 0;
+    bool whole = true;
+    auto next = [&]() {
+        const quint64 length = readAt<quint32>(lengths);
+        lengths += 4;
+        if (length > header.textLength - used) {
+            whole = false;
+            return QString();
+        }
+        const QString value = QString::fromRawData(text + used, static_cast<qsizetype>(length));
+        used += length;
+        return value;
+    };
+    std::array<QString, kHeaderLines> headerLines;
+    for (QString &line : headerLines) line = next();
+    std::vector<QuestionRecord> bank(static_cast<size_t>(header.questionCount) + 1);
+    for (size_t k = 1; whole && k < bank.size(); ++k)
+        for (QString *field : recordFields(bank[k])) *field = next();
+    if (!whole || used != header.textLength) return false;
+
+    state.TextStorage.push_back(std::move(file));
+    state.TitleText = std::move(headerLines[0]);
+    state.HeaderLine2 = std::move(headerLines[1]);
+    state.HeaderLine3 = std::move(headerLines[2]);
+    state.QuestionBank = std::move(bank);
+    state.QuestionCount = static_cast<std::int64_t>(header.questionCount);
+    return true;
+}
+
+// Best effort: a cache that cannot be written only means decoding again at the next start.
+void writeCache(const AppState &state, const QString &cachePath, const BankKey &key) {
+    std::vector<const QString *> strings{&state.TitleText, &state.HeaderLine2, &state.HeaderLine3};
+    strings.reserve(kHeaderLines + kRecordFieldCount * static_cast<size_t>(state.QuestionCount));
+    for (std::int64_t k = 1; k <= state.QuestionCount; ++k)
+        for (const QString *field : recordFields(state.QuestionBank[static_cast<size_t>(k)])) strings.push_back(field);
+    quint64 textLength = 0;
+    for (const QString *s : strings) {
+        if (s->size() > std::numeric_limits<quint32>::max()) return;
+        textLength += static_cast<quint64>(s->size());
+    }
+
+    Header header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.version = kFormatVersion;
+    header.byteOrder = kByteOrderMark;
+    header.bankSize = key.size;
+    header.bankModified = key.modified;
+    header.bankHash = key.hash;
+    header.questionCount = static_cast<quint64>(state.QuestionCount);
+    header.pathLength = static_cast<quint64>(key.path.size());
+    header.textLength = textLength;
+
+    QByteArray image;
+    image.reserve(static_cast<qsizetype>(sizeof header + 2 * header.pathLength + 4 * strings.size() + 2 * textLength
+                                         + kChecksumSize));
+    image.append(reinterpret_cast<const char *>(&header), sizeof header);
+    image.append(reinterpret_cast<const char *>(key.path.utf16()), 2 * key.path.size());
+    for (const QString *s : strings) {
+        const auto length = static_cast<quint32>(s->size());
+        image.append(reinterpret_cast<const char *>(&length), sizeof length);
+    }
+    for (const QString *s : strings) image.append(reinterpret_cast<const char *>(s->constData()), 2 * s->size());
+    const quint64 checksum = hashBytes(image);
+    image.append(reinterpret_cast<const char *>(&checksum), sizeof checksum);
+
+    if (!QDir().mkpath(QFileInfo(cachePath).path())) return;
+    QSaveFile file(cachePath);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    if (file.write(image) != image.size() || !file.flush()) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit();
+}
+
+} // namespace
+
+QString bankCachePath(const QString &cacheFolder, const QString &bankPath) {
+    const quint64 pathHash = hashBytes(QByteArrayView(reinterpret_cast<const char *>(bankPath.utf16()), 2 * bankPath.size()));
+    return QDir(cacheFolder).filePath(QStringLiteral("bank-%1.cache").arg(pathHash, 16, 16, QLatin1Char('0')));
+}
+
+bool ReadBankCached(AppState &state, const QString &cacheFolder, bool *fromCache) {
+    if (fromCache) *fromCache = false;
+    const QString path = QFileInfo(state.filePath(state.BankFileName)).absoluteFilePath();
+    const auto key = bankKey(path);
+    if (!key) return ReadBank(state);
+    const QString cachePath = bankCachePath(cacheFolder, key->path);
+    if (readCache(state, cachePath, *key)) {
+        if (fromCache) *fromCache = true;
+        return true;
+    }
+
+    BankImage image;
+    const bool opened = image.open(path);
+    if (!ReadBankImage(state, opened ? image.bytes() : QByteArrayView())) return false;
+    // Only what was decoded from the very bytes the key describes may be kept under that key.
+    if (static_cast<quint64>(image.bytes().size()) == key->size && hashBytes(image.bytes()) == key->hash)
+        writeCache(state, cachePath, *key);
+    return true;
+}
+
+} // namespace core

@@ -1,0 +1,360 @@
+// Start-up: the decoded-bank cache against the plain decoding, the messages of a start that cannot read
+// its files, and the real program started again and again.
+#include "app/startup.h"
+#include "core/app_state.h"
+#include "core/bank_cache.h"
+#include "core/bank_file.h"
+#include "menu/frm_menu.h"
+#include "platform/scripted_message_boxes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray storedLines(const QStringList &lines) {
+    QByteArray out;
+    for (const QString &line : lines) out += *core::EncodeLine(line) + "\r\n";
+    return out;
+}
+
+// A bank with the variety of a real one: texts of many lengths, layout marks, half-width kana, NEC and
+// IBM extension characters, empty fields, several correct answers, both judging rules, figures, and a
+// record with text after its 13th "|".
+QByteArray generatedBank(int questions) {
+    QStringList lines{QStringLiteral("臨床検査技師国家試験 過去問ドリル 2004"), QStringLiteral("生成した問題集 Ver.2"),
+                      QStringLiteral("ｺﾋﾟｰﾗｲﾄ (C) 2026 ㈱テスト")};
+    const QStringList phrases{QStringLiteral("血清蛋白分画について正しいのはどれか。"), QStringLiteral("†ａ　ＡＬＰは骨で産生される。"),
+                              QStringLiteral("髙橋の法則（①②③）は成り立つ。"), QStringLiteral("ｱﾙﾌﾞﾐﾝ 4.5 g/dL"),
+                              QStringLiteral("Ⅰ型とⅡ型を区別する。")};
+    const QStringList genres{"100", "200", "300", "400", "500", "600", "700", "800", "840", "860"};
+    for (int q = 1; q <= questions; ++q) {
+        QString text;
+        for (int i = 0; i < 1 + q % 23; ++i) text += phrases[(q + i) % phrases.size()];
+        const QString id = QStringLiteral("%1%2").arg(42 + (q - 1) * 8 / questions).arg(q, 5, 10, QLatin1Char('0'));
+        QStringList fields{id, QStringLiteral("第%1回午前").arg(42 + q % 8), genres[q % 10],
+                           text + QStringLiteral("　①甲　②乙　③丙　④丁　⑤戊"),
+                           q % 7 == 0 ? QStringLiteral("fig%1.jpg").arg(q) : QString(),
+                           q % 5 == 0 ? QString() : QStringLiteral("解説†") + phrases[q % phrases.size()],
+                           q % 11 == 0 ? QStringLiteral("k%1.png").arg(q) : QString(),
+                           q % 13 == 0 ? QString() : QString::number(1 + q % 5),
+                           q % 3 == 0 ? QString::number(1 + (q + 2) % 5) : QString(), QString(), QString(),
+                           q % 17 == 0 ? QStringLiteral("5") : QString(), q % 9 == 0 ? QStringLiteral("1") : QString()};
+        QString line = fields.join(QLatin1Char('|')) + QLatin1Char('|');
+        if (q % 101 == 0) line += QStringLiteral("余り|");
+        lines.append(line);
+    }
+    return storedLines(lines);
+}
+
+// Exactly equal, nullness included: the cache must hand out what the decoding does.
+void compareStrings(const QString &actual, const QString &expected, const char *what, qint64 record) {
+    if (actual != expected || actual.isNull() != expected.isNull())
+        QFAIL(qPrintable(QStringLiteral("%1 of record %2: \"%3\" against \"%4\"")
+                             .arg(QLatin1String(what)).arg(record).arg(actual, expected)));
+}
+
+void compareBanks(const core::AppState &actual, const core::AppState &expected) {
+    QCOMPARE(actual.QuestionCount, expected.QuestionCount);
+    QCOMPARE(actual.QuestionBank.size(), expected.QuestionBank.size());
+    compareStrings(actual.TitleText, expected.TitleText, "title", 0);
+    compareStrings(actual.HeaderLine2, expected.HeaderLine2, "header line 2", 0);
+    compareStrings(actual.HeaderLine3, expected.HeaderLine3, "header line 3", 0);
+    for (size_t k = 0; k < actual.QuestionBank.size(); ++k) {
+        const auto a = core::recordFields(actual.QuestionBank[k]);
+        const auto e = core::recordFields(expected.QuestionBank[k]);
+        for (size_t f = 0; f < a.size(); ++f) {
+            compareStrings(*a[f], *e[f], "field", static_cast<qint64>(k));
+            if (QTest::currentTestFailed()) return;
+        }
+    }
+}
+
+struct Folder {
+    QTemporaryDir dir;
+    QString cache() const { return dir.filePath(QStringLiteral("cache")); }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    core::AppState fresh() const {
+        core::AppState state;
+        state.WorkingFolder = dir.path();
+        state.BankFileName = QStringLiteral("data");
+        state.HistoryFileName = QStringLiteral("rireki");
+        state.SettingsFileName = QStringLiteral("set1");
+        state.GenreFileName = QStringLiteral("set2");
+        return state;
+    }
+    QString cacheFile() const { return core::bankCachePath(cache(), QFileInfo(path(QStringLiteral("data"))).absoluteFilePath()); }
+};
+
+enum class Read { Decoded, FromCache };
+
+// Reads the bank of folder through its cache and says where the records came from.
+std::pair<bool, Read> readCached(const Folder &folder, core::AppState &state) {
+    bool fromCache = false;
+    const bool ok = core::ReadBankCached(state, folder.cache(), &fromCache);
+    return {ok, fromCache ? Read::FromCache : Read::Decoded};
+}
+
+// Answers every message box and remembers it.
+struct ScriptedBoxes {
+    platform::ScriptedMessageBoxes boxes;
+    ScriptedBoxes() { platform::setMessageBoxes(&boxes); }
+    ~ScriptedBoxes() { platform::setMessageBoxes(nullptr); }
+};
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cacheGivesTheDecodedBank_data();
+    void cacheGivesTheDecodedBank();
+    void staleOrDamagedCacheIsRebuilt_data();
+    void staleOrDamagedCacheIsRebuilt();
+    void unwritableCacheIsNoError();
+    void unreadableBankIsTheSameThroughTheCache();
+
+    void unreadableBankStopsWithItsTitle_data();
+    void unreadableBankStopsWithItsTitle();
+    void unreadableHistoryIsNoticed();
+
+    void realProgramStartsAndClosesEveryTime();
+};
+
+void TestStartup::cacheGivesTheDecodedBank_data() {
+    QTest::addColumn<QByteArray>("bank");
+    QTest::newRow("sample bank") << readAll(QStringLiteral(VELK_SAMPLE_DATA));
+    QTest::newRow("2,000 generated questions") << generatedBank(2000);
+    QTest::newRow("no questions") << storedLines({QStringLiteral("題 2004"), QStringLiteral("二"), QStringLiteral("三")});
+}
+
+void TestStartup::cacheGivesTheDecodedBank() {
+    QFETCH(QByteArray, bank);
+    QVERIFY(!bank.isEmpty());
+    Folder folder;
+    QVERIFY(writeAll(folder.path(QStringLiteral("data")), bank));
+
+    core::AppState plain = folder.fresh();
+    QVERIFY(core::ReadBank(plain));
+    QVERIFY(!QFileInfo::exists(folder.cacheFile()));
+
+    core::AppState decoded = folder.fresh();
+    QCOMPARE(readCached(folder, decoded), std::make_pair(true, Read::Decoded));
+    QVERIFY(QFileInfo::exists(folder.cacheFile()));
+    compareBanks(decoded, plain);
+
+    core::AppState cached = folder.fresh();
+    QCOMPARE(readCached(folder, cached), std::make_pair(true, Read::FromCache));
+    compareBanks(cached, plain);
+}
+
+void TestStartup::staleOrDamagedCacheIsRebuilt_data() {
+    QTest::addColumn<std::function<void(const Folder &)>>("spoil");
+    const auto editCache = [](std::function<void(QByteArray &)> edit) {
+        return [edit](const Folder &folder) {
+            QByteArray bytes = readAll(folder.cacheFile());
+            edit(bytes);
+            QVERIFY(writeAll(folder.cacheFile(), bytes));
+        };
+    };
+    // Another bank of the same size, with the old file's time: only the content tells them apart.
+    QTest::newRow("bank changed, same size and time") << std::function<void(const Folder &)>([](const Folder &folder) {
+        const QString data = folder.path(QStringLiteral("data"));
+        const QDateTime modified = QFileInfo(data).lastModified();
+        QByteArray bytes = readAll(data);
+        const qsizetype at = bytes.indexOf("\r\n") - 1; // the title's last figure, "4" (52)
+        QCOMPARE(bytes.mid(at - 1, 2), QByteArray("52"));
+        bytes[at] = '3';
+        QVERIFY(writeAll(data, bytes));
+        QFile file(data);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    });
+    QTest::newRow("bank grew") << std::function<void(const Folder &)>([](const Folder &folder) {
+        QFile file(folder.path(QStringLiteral("data")));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(*core::EncodeLine(QStringLiteral("4900001|第49回|860|追加の問題|||||1|||||")) + "\r\n");
+    });
+    QTest::newRow("cache cut short") << std::function<void(const Folder &)>(editCache([](QByteArray &b) { b.chop(100); }));
+    QTest::newRow("cache text damaged") << std::function<void(const Folder &)>(editCache([](QByteArray &b) { b[b.size() - 40] ^= 0x10; }));
+    QTest::newRow("cache header damaged") << std::function<void(const Folder &)>(editCache([](QByteArray &b) { b[40] ^= 0x01; }));
+    QTest::newRow("cache of another format") << std::function<void(const Folder &)>(editCache([](QByteArray &b) { b[8] ^= 0x7F; }));
+    QTest::newRow("cache grew") << std::function<void(const Folder &)>(editCache([](QByteArray &b) { b.append(QByteArray(64, 'x')); }));
+    QTest::newRow("cache empty") << std::function<void(const Folder &)>(editCache([](QByteArray &b) { b.clear(); }));
+    QTest::newRow("cache is a folder") << std::function<void(const Folder &)>([](const Folder &folder) {
+        QVERIFY(QFile::remove(folder.cacheFile()));
+        QVERIFY(QDir().mkpath(folder.cacheFile()));
+    });
+}
+
+void TestStartup::staleOrDamagedCacheIsRebuilt() {
+    QFETCH(std::function<void(const Folder &)>, spoil);
+    Folder folder;
+    QVERIFY(writeAll(folder.path(QStringLiteral("data")), generatedBank(300)));
+    core::AppState first = folder.fresh();
+    QCOMPARE(readCached(folder, first), std::make_pair(true, Read::Decoded));
+    spoil(folder);
+    if (QTest::currentTestFailed()) return;
+
+    core::AppState plain = folder.fresh();
+    QVERIFY(core::ReadBank(plain));
+    core::AppState afterSpoil = folder.fresh();
+    QCOMPARE(readCached(folder, afterSpoil), std::make_pair(true, Read::Decoded));
+    compareBanks(afterSpoil, plain);
+
+    if (QFileInfo(folder.cacheFile()).isDir()) return; // nothing can be written in its place
+    core::AppState rebuilt = folder.fresh();
+    QCOMPARE(readCached(folder, rebuilt), std::make_pair(true, Read::FromCache));
+    compareBanks(rebuilt, plain);
+}
+
+void TestStartup::unwritableCacheIsNoError() {
+    Folder folder;
+    QVERIFY(writeAll(folder.path(QStringLiteral("data")), generatedBank(20)));
+    QVERIFY(writeAll(folder.cache(), "a file where the cache folder should be"));
+    core::AppState plain = folder.fresh();
+    QVERIFY(core::ReadBank(plain));
+    for (int start = 0; start < 2; ++start) {
+        core::AppState state = folder.fresh();
+        QCOMPARE(readCached(folder, state), std::make_pair(true, Read::Decoded));
+        compareBanks(state, plain);
+    }
+}
+
+void TestStartup::unreadableBankIsTheSameThroughTheCache() {
+    Folder folder;
+    QVERIFY(writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("問題集 2004")}) + "65 x\r\n66\r\n"));
+    for (int start = 0; start < 2; ++start) {
+        core::AppState state = folder.fresh();
+        QCOMPARE(readCached(folder, state).first, false);
+        QCOMPARE(state.TitleText, QStringLiteral("問題集 2004"));
+        QCOMPARE(state.QuestionCount, 0);
+    }
+    QVERIFY(!QFileInfo::exists(folder.cacheFile()));
+}
+
+void TestStartup::unreadableBankStopsWithItsTitle_data() {
+    QTest::addColumn<QByteArray>("bank");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("no bank") << QByteArray() << QString();
+    QTest::newRow("bad second line") << storedLines({QStringLiteral("問題集 2004")}) + "65 x\r\n66\r\n"
+                                     << QStringLiteral("問題集 2004");
+    QTest::newRow("bad first line") << QByteArray("x\r\n65\r\n66\r\n") << QString();
+    QTest::newRow("record of twelve fields")
+        << storedLines({QStringLiteral("問題集 2005"), QStringLiteral("b"), QStringLiteral("c"),
+                        QStringLiteral("4510001|第45回|300|問|||||||||")})
+        << QStringLiteral("問題集 2005");
+}
+
+void TestStartup::unreadableBankStopsWithItsTitle() {
+    QFETCH(QByteArray, bank);
+    QFETCH(QString, title);
+    Folder folder;
+    if (!bank.isEmpty()) QVERIFY(writeAll(folder.path(QStringLiteral("data")), bank));
+    QVERIFY(writeAll(folder.path(QStringLiteral("set1")), "1\r\n3\r\n0\r\n0\r\n4\r\n"));
+    ScriptedBoxes boxes;
+    core::AppState state = folder.fresh();
+    const app::Started started = app::startVelk(state, folder.cache());
+    QVERIFY(!started.menu);
+    QCOMPARE(started.exitStatus, 1);
+    QCOMPARE(boxes.boxes.shown.size(), 1);
+    QCOMPARE(boxes.boxes.shown[0].title, title);
+    QCOMPARE(boxes.boxes.shown[0].text, QStringLiteral("問題集ファイルが読み込めません！"));
+    QCOMPARE(boxes.boxes.shown[0].buttons, platform::MessageButtons::Ok);
+    // Nothing is written on the way out.
+    QCOMPARE(readAll(folder.path(QStringLiteral("set1"))), QByteArray("1\r\n3\r\n0\r\n0\r\n4\r\n"));
+    QVERIFY(!QFileInfo::exists(folder.path(QStringLiteral("rireki"))));
+    QVERIFY(!QFileInfo::exists(folder.path(QStringLiteral("set2"))));
+}
+
+void TestStartup::unreadableHistoryIsNoticed() {
+    Folder folder;
+    QVERIFY(writeAll(folder.path(QStringLiteral("data")), generatedBank(20)));
+    QVERIFY(writeAll(folder.path(QStringLiteral("rireki")), "4200001\x82\r\n")); // a lead byte without its trail byte
+    ScriptedBoxes boxes;
+    core::AppState state = folder.fresh();
+    const app::Started started = app::startVelk(state, folder.cache());
+    QVERIFY(started.menu);
+    QCOMPARE(started.exitStatus, 0);
+    QCOMPARE(boxes.boxes.shown.size(), 1);
+    QCOMPARE(boxes.boxes.shown[0].title, QStringLiteral("メッセージ"));
+    QCOMPARE(boxes.boxes.shown[0].text, app::historyUnreadableMessage(QStringLiteral("rireki")));
+    QVERIFY(boxes.boxes.shown[0].text.contains(QStringLiteral("「rireki」")));
+    QCOMPARE(state.HistoryCount, 0);
+    QCOMPARE(state.QuestionCount, 20);
+}
+
+// The program as a user starts it, many times in a row: each start must come up, close when asked (as a
+// session that ends asks it) and say nothing. A start whose window is not served by the main thread does
+// not close, and Qt warns about it.
+void TestStartup::realProgramStartsAndClosesEveryTime() {
+    constexpr int kStarts = 20;
+    Folder folder;
+    QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DATA), folder.path(QStringLiteral("data"))));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder.cache());
+    environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+    // As a desktop session has it; without one Qt says so.
+    const QString runtime = folder.path(QStringLiteral("runtime"));
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+
+    for (int start = 1; start <= kStarts; ++start) {
+        QFile::remove(folder.path(QStringLiteral("set1")));
+        QProcess velk;
+        velk.setWorkingDirectory(folder.dir.path());
+        velk.setProcessEnvironment(environment);
+        velk.start(QStringLiteral(VELK_PATH), {});
+        QVERIFY2(velk.waitForStarted(), qPrintable(velk.errorString()));
+
+        // Ask once the program listens for the request (before that it would simply be killed).
+        const QString status = QStringLiteral("/proc/%1/status").arg(velk.processId());
+        QDeadlineTimer listening(10000);
+        bool caught = false;
+        while (!caught && !listening.hasExpired() && velk.state() == QProcess::Running) {
+            for (const QByteArray &line : readAll(status).split('\n'))
+                if (line.startsWith("SigCgt:")) caught = (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+            if (!caught) QThread::msleep(5);
+        }
+        QVERIFY2(caught, qPrintable(QStringLiteral("start %1 never listened for a close request").arg(start)));
+        ::kill(static_cast<pid_t>(velk.processId()), SIGTERM);
+
+        if (!velk.waitForFinished(20000)) {
+            velk.kill();
+            velk.waitForFinished();
+            QFAIL(qPrintable(QStringLiteral("start %1 did not close when asked").arg(start)));
+        }
+        const QByteArray said = velk.readAllStandardError() + velk.readAllStandardOutput();
+        QVERIFY2(said.isEmpty(), qPrintable(QStringLiteral("start %1 said: %2").arg(start).arg(QString::fromLocal8Bit(said))));
+        QCOMPARE(velk.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(velk.exitCode(), 0);
+        // Closed by the menu, which saves.
+        QCOMPARE(readAll(folder.path(QStringLiteral("set1"))), QByteArray("0\r\n0\r\n0\r\n0\r\n*\r\n"));
+    }
+    // The first start left the decoded bank for the others.
+    QVERIFY(QFileInfo::exists(QDir(folder.cache()).filePath(QStringLiteral("velk"))));
+}
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
