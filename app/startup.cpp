@@ -21,6 +21,12 @@ QString historyUnreadableMessage(const QString &historyFileName) {
         .arg(historyFileName);
 }
 
+QString settingsUnreadableMessage(const QString &settingsFileName, const QString &genreFileName) {
+    return QStringLiteral("設定ファイル「%1」「%2」を読み込めませんでした。\n"
+                          "この2つのファイルは書き換えずにそのまま残します（今回変更した設定は保存されません）。")
+        .arg(settingsFileName, genreFileName);
+}
+
 Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSizeF screenPixels = screen ? QSizeF(screen->size()) : QSizeF(1024, 768);
@@ -31,6 +37,9 @@ Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
     }
     if (state.HistoryUnreadable)
         platform::messageBoxes().ok(nullptr, core::kMessageTitle, historyUnreadableMessage(state.HistoryFileName));
+    if (state.SettingsUnreadable)
+        platform::messageBoxes().ok(nullptr, core::kMessageTitle,
+                                    settingsUnreadableMessage(state.SettingsFileName, state.GenreFileName));
     auto menuWindow = std::make_unique<menu::FrmMenu>(state);
     connectMenuRequests(*menuWindow, state);
     return {std::move(menuWindow), 0};
@@ -40,11 +49,12 @@ int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &on
     // Everything runs on this thread, which is therefore Qt's main thread: QApplication is the first Qt
     // object of the program, and nothing is read beside it.
     catchCloseRequests();
+    // Plain data, no Qt object; it outlives every window, whose texts may point into the files it keeps.
+    core::AppState state;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velk"));
     platform::setUpJapaneseApplication(application);
 
-    core::AppState state;
     Started started = startVelk(state, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     if (!started.menu) return started.exitStatus;
     menu::FrmMenu &menuWindow = *started.menu;

@@ -27,5 +27,7 @@ Started startVelk(core::AppState &state, const QString &bankCacheFolder);
 
 // The notice for a history that exists but cannot be read.
 QString historyUnreadableMessage(const QString &historyFileName);
+// The notice for settings files that exist but cannot be read; neither is written in this session.
+QString settingsUnreadableMessage(const QString &settingsFileName, const QString &genreFileName);
 
 } // namespace app

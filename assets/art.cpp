@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QImageReader>
 #include <QPixmapCache>
+#include <QResource>
 
 // The build rasterises every picture at the two common pixel ratios; decoding those is several times
 // faster than rendering the SVG, which matters for start-up. Must stay outside any namespace.
@@ -12,12 +13,26 @@ static void initRasterResources()
 {
     static const bool done = [] {
         Q_INIT_RESOURCE(art_raster);
+        Q_INIT_RESOURCE(art_raw);
         return true;
     }();
     Q_UNUSED(done);
 }
 
 namespace art {
+
+namespace {
+
+// A picture kept as raw pixels at 1x, shown from the program's image as it is; null when there is none.
+QPixmap rawPicture(const QString &name, QSize size)
+{
+    const QResource raw(QStringLiteral(":/velk/art/raw/%1@1x.rgb32").arg(name));
+    const qint64 bytes = qint64(size.width()) * size.height() * 4;
+    if (!raw.isValid() || raw.compressionAlgorithm() != QResource::NoCompression || raw.size() != bytes) return {};
+    return QPixmap::fromImage(QImage(raw.data(), size.width(), size.height(), size.width() * 4, QImage::Format_RGB32));
+}
+
+} // namespace
 
 QPixmap picture(const QString &name, qreal dpr)
 {
@@ -30,8 +45,9 @@ QPixmap picture(const QString &name, qreal dpr)
     const QString key = QStringLiteral("velk-art/%1@%2").arg(name).arg(dpr);
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap)) return pixmap;
-    if (dpr == 1.0 || dpr == 2.0) {
-        initRasterResources();
+    if (dpr == 1.0 || dpr == 2.0) initRasterResources();
+    if (dpr == 1.0) pixmap = rawPicture(name, logical);
+    if (pixmap.isNull() && (dpr == 1.0 || dpr == 2.0)) {
         // Read as PNG, and only as PNG: otherwise every image plug-in is loaded and asked whether it can
         // read it (the name alone is not enough). Converted in place: a second copy of a large picture
         // costs more than its decoding.

@@ -1,8 +1,10 @@
-// Build step: rasterises every picture of velk at 1x and 2x into PNG files: velk-art-raster OUT_DIR
+// Build step: rasterises every picture of velk at 1x and 2x into PNG files (and the menu title at 1x into
+// raw pixels): velk-art-raster OUT_DIR
 
 #include "assets/art_source.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -41,6 +43,19 @@ int main(int argc, char **argv)
             if (image.isNull() || !image.save(path, "PNG")) {
                 std::fprintf(stderr, "velk-art-raster: cannot write %s\n", qPrintable(path));
                 return 1;
+            }
+            // The menu's title picture is shown at every start: at 1x it is also kept as raw pixels, which
+            // velk shows straight from its resources without decoding or copying them.
+            if (picture.name == QLatin1String("menu_title") && dpr == 1) {
+                const QString rawPath = out.filePath(QStringLiteral("%1@1x.rgb32").arg(picture.name));
+                QFile raw(rawPath);
+                const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+                const auto bytes = static_cast<qint64>(rgb.sizeInBytes());
+                if (rgb.bytesPerLine() != rgb.width() * 4 || !raw.open(QIODevice::WriteOnly)
+                    || raw.write(reinterpret_cast<const char *>(rgb.constBits()), bytes) != bytes) {
+                    std::fprintf(stderr, "velk-art-raster: cannot write %s\n", qPrintable(rawPath));
+                    return 1;
+                }
             }
         }
     }

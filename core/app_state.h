@@ -83,6 +83,8 @@ struct AppState {
     std::int64_t HistoryCount = 0;
     // Set when "rireki" existed but could not be read: the save must not overwrite it blindly.
     bool HistoryUnreadable = false;
+    // Set when "set1" or "set2" existed but could not be read: neither is written until the next start.
+    bool SettingsUnreadable = false;
 
     std::int64_t RunLength = 0;
     std::int64_t RemainingCount = 0;

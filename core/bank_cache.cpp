@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QtEndian>
 
 #include <cstring>
 #include <limits>
@@ -27,7 +26,9 @@ namespace {
 //   XXH3 of everything before it         quint64
 // The strings are the three header lines, then the 13 fields of each record in file order.
 constexpr char kMagic[8] = {'v', 'e', 'l', 'k', 'b', 'a', 'n', 'k'};
-constexpr quint32 kFormatVersion = 1;
+// Raise it whenever what ReadBank accepts or produces changes: a cache written under other rules is then
+// decoded again instead of being trusted. 2: a bank with an unsound question id is never cached.
+constexpr quint32 kFormatVersion = 2;
 constexpr quint32 kByteOrderMark = 0x01020304;
 constexpr int kHeaderLines = 3;
 

@@ -106,7 +106,8 @@ bool ReadBankImage(AppState &state, QByteArrayView image) {
         if (i == 1) state.TitleText = text.toString();
         else if (i == 2) state.HeaderLine2 = text.toString();
         else if (i == 3) state.HeaderLine3 = text.toString();
-        else if (auto record = SplitRecord(text)) bank.push_back(std::move(*record));
+        else if (auto record = SplitRecord(text); record && isSoundQuestionId(record->MONDAI_ID))
+            bank.push_back(std::move(*record));
         else return false;
         return true;
     });
@@ -135,6 +136,11 @@ bool ReadBank(AppState &state) {
     BankImage image;
     const bool opened = image.open(state.filePath(state.BankFileName));
     return ReadBankImage(state, opened ? image.bytes() : QByteArrayView());
+}
+
+bool isSoundQuestionId(QStringView id) {
+    return id.size() == kQuestionIdLength
+           && std::none_of(id.begin(), id.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 std::optional<QuestionRecord> SplitRecord(QStringView line) {

@@ -22,8 +22,8 @@ std::optional<QByteArray> EncodeLine(QStringView text);
 
 // Reads the bank file into the header lines and QuestionBank (records 1..QuestionCount): one pass over the
 // mapped file, each line decoded and split into its 13 fields. False when the file cannot be read, has
-// fewer than three lines, or holds a line that does not decode or a record with fewer than 13 fields; the
-// header lines decoded before the error stay in state, and the bank is then empty.
+// fewer than three lines, or holds a line that does not decode or a record with fewer than 13 fields or an
+// unsound question id; the header lines decoded before the error stay in state, and the bank is then empty.
 bool ReadBank(AppState &state);
 
 // The same from the bytes of a bank file.
@@ -49,6 +49,11 @@ auto recordFields(Record &r) {
                       &r.K_GAZO_FILE_NAME, &r.SEIKAI[1], &r.SEIKAI[2], &r.SEIKAI[3], &r.SEIKAI[4], &r.SEIKAI[5],
                       &r.HANTEI_HOSHIKI};
 }
+
+// A question id fills the seven fixed columns of a history line: exactly seven characters, none of them a
+// control character (a line break would split the history line). A bank with any other id is unreadable.
+constexpr qsizetype kQuestionIdLength = 7;
+bool isSoundQuestionId(QStringView id);
 
 // The 13 fields of one decoded record line; nullopt when it holds fewer than 13 "|".
 std::optional<QuestionRecord> SplitRecord(QStringView line);

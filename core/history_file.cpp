@@ -1,11 +1,19 @@
 #include "core/history_file.h"
 
+#include "core/bank_file.h"
+#include "core/genre_table.h"
 #include "core/text_lines.h"
 #include "platform/cp932.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 #include <optional>
 
@@ -18,6 +26,8 @@ namespace {
 // same lines.
 template <typename Fn>
 bool readLines(const QString &path, Fn &&fn) {
+    // Only a regular file: opening a named pipe would wait for a writer for ever.
+    if (!QFileInfo(path).isFile()) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray image = file.readAll();
@@ -32,15 +42,39 @@ bool readLines(const QString &path, Fn &&fn) {
     return false;
 }
 
-// Fills slots 1.. of an array; a line beyond the last slot is an error that ends the reading.
+// Fills slots 1.. of an array; a line beyond the last slot is an error that ends the reading. False on any
+// error; filled tells how many slots were read.
 template <size_t N>
-bool readSlots(const QString &path, std::array<QString, N> &values) {
+bool readSlots(const QString &path, std::array<QString, N> &values, size_t &filled) {
     size_t next = 1;
-    return readLines(path, [&](QStringView line) {
+    const bool read = readLines(path, [&](QStringView line) {
         if (next >= N) return false;
         values[next++] = line.toString();
         return true;
     });
+    filled = next - 1;
+    return read;
+}
+
+// Some file systems report a full disk only when the data reaches it.
+bool syncToDisk(QFileDevice &file) {
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return file.error() == QFileDevice::NoError;
+#endif
+}
+
+bool saveImage(const QString &path, QByteArrayView image) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    // write() only fills a buffer, and commit() renames even after its own flush failed (a full disk would
+    // leave an empty file in place of the old one): every step is checked before the commit.
+    if (file.write(image.data(), image.size()) != image.size() || !file.flush() || !syncToDisk(file)) {
+        file.cancelWriting(); // the temporary file goes, the old file stays
+        return false;
+    }
+    return file.commit();
 }
 
 bool saveLines(const QString &path, const QStringList &lines) {
@@ -49,21 +83,43 @@ bool saveLines(const QString &path, const QStringList &lines) {
     if (!lines.isEmpty()) text.append(QLatin1String("\r\n"));
     const auto image = platform::encodeCp932(text);
     if (!image) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(*image) != image->size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return saveImage(path, *image);
 }
 
-// An unreadable history is kept aside before a new one takes its name.
+QByteArray fileImage(const QString &path, bool *ok) {
+    QFile file(path);
+    QByteArray image;
+    *ok = QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
+    if (*ok) image = file.readAll();
+    *ok = *ok && file.error() == QFileDevice::NoError;
+    return image;
+}
+
+// Moves a file to the first free "<name>.N".
+bool moveToNumberedName(const QString &path) {
+    constexpr int kMaxNumbered = 999;
+    for (int n = 1; n <= kMaxNumbered; ++n) {
+        const QString numbered = path + QLatin1Char('.') + QString::number(n);
+        if (!QFileInfo::exists(numbered)) return QFile::rename(path, numbered);
+    }
+    return false;
+}
+
+// An unreadable history is kept aside as "rireki.bak" before a new one takes its name. An earlier
+// "rireki.bak" is never lost: unless it is the same copy, it moves to the first free "rireki.bak.N".
+// Anything but a regular file (a folder, a named pipe) can be neither copied nor replaced.
 bool keepUnreadableHistory(const QString &path) {
-    if (!QFile::exists(path)) return true;
+    if (!QFileInfo::exists(path)) return true;
+    bool read = false;
+    const QByteArray damaged = fileImage(path, &read);
+    if (!read) return false;
     const QString aside = path + QStringLiteral(".bak");
-    QFile::remove(aside);
-    return QFile::copy(path, aside);
+    if (QFileInfo::exists(aside)) {
+        bool readAside = false;
+        if (fileImage(aside, &readAside) == damaged && readAside) return true;
+        if (!moveToNumberedName(aside)) return false;
+    }
+    return saveImage(aside, damaged);
 }
 
 QStringList historyLines(const AppState &state) {
@@ -76,19 +132,28 @@ QStringList historyLines(const AppState &state) {
 
 } // namespace
 
+void removeStaleSaveFiles(const AppState &state) {
+    // A save writes "<name>.XXXXXX" beside the file and renames it; a program killed in between leaves it.
+    QStringList patterns;
+    for (const QString &name : {state.HistoryFileName, state.HistoryFileName + QStringLiteral(".bak"),
+                                state.SettingsFileName, state.GenreFileName}) {
+        if (!name.isEmpty()) patterns.append(QRegularExpression::escape(name) + QStringLiteral("\\.[A-Za-z0-9]{6}"));
+    }
+    const QRegularExpression leftover(QRegularExpression::anchoredPattern(patterns.join(QLatin1Char('|'))));
+    QDir folder(state.WorkingFolder);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (leftover.match(name).hasMatch()) folder.remove(name);
+    }
+}
+
 QString historyCopyFileName(const AppState &state) {
     return state.HistoryFileName + QStringLiteral(".bak");
 }
 
 bool keepHistoryCopy(const AppState &state) {
     const QString aside = state.filePath(historyCopyFileName(state));
-    if (QFileInfo::exists(aside) && !readLines(aside, [](QStringView) { return true; })) {
-        constexpr int kMaxNumberedCopies = 999;
-        int n = 1;
-        while (n <= kMaxNumberedCopies && QFileInfo::exists(aside + QLatin1Char('.') + QString::number(n))) ++n;
-        if (n > kMaxNumberedCopies || !QFile::rename(aside, aside + QLatin1Char('.') + QString::number(n)))
-            return false;
-    }
+    if (QFileInfo::exists(aside) && !readLines(aside, [](QStringView) { return true; }) && !moveToNumberedName(aside))
+        return false;
     return saveLines(aside, historyLines(state));
 }
 
@@ -103,12 +168,49 @@ QString saveFailureMessage(const QStringList &fileNames) {
 void ReadSettings(AppState &state) {
     for (auto &slot : state.Settings) slot.clear();
     for (auto &slot : state.GenreSelection) slot.clear();
-    if (!readSlots(state.filePath(state.SettingsFileName), state.Settings)) return;
-    readSlots(state.filePath(state.GenreFileName), state.GenreSelection);
+    state.SettingsUnreadable = false;
+    size_t filled = 0;
+    const QString settingsPath = state.filePath(state.SettingsFileName);
+    if (!readSlots(settingsPath, state.Settings, filled)) {
+        // "set2" stays unread. Unless "set1" is simply missing (a first start), neither file may be
+        // replaced: "set2" would lose the genre selection it was never read for.
+        state.SettingsUnreadable = QFileInfo::exists(settingsPath);
+        return;
+    }
+    const QString genrePath = state.filePath(state.GenreFileName);
+    // An error after the tenth line loses nothing: the ten flags were read.
+    if (!readSlots(genrePath, state.GenreSelection, filled) && filled < static_cast<size_t>(kGenreCount)
+        && QFileInfo::exists(genrePath))
+        state.SettingsUnreadable = true;
 }
 
+namespace {
+
+// The history line is fixed-width: whatever a record holds, each column keeps its width and no value can
+// break the line, so one bad value never shifts the fields after it.
+QString idColumn(const QString &id) {
+    QString column = id.leftJustified(kQuestionIdLength, QLatin1Char(' '), true);
+    for (QChar &c : column)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+    return column;
+}
+
+// Result, range symbol and exclusion flag: one printable ASCII character, else " ".
+QChar oneCharacterColumn(const QString &value) {
+    return value.size() == 1 && value.front() >= QLatin1Char(' ') && value.front() < QChar(0x7F) ? value.front()
+                                                                                             : QLatin1Char(' ');
+}
+
+// One of the ten genre codes, else " " (as for an unanswered place).
+QString genreColumn(const QString &code) {
+    return genreIndexOfCode(code) != 0 ? code : QStringLiteral(" ");
+}
+
+} // namespace
+
 QString historyLine(const HistoryRecord &record) {
-    return record.QuestionId + record.Result + record.RangeSymbol + record.ExclusionFlag + record.GenreCode;
+    return idColumn(record.QuestionId) + oneCharacterColumn(record.Result) + oneCharacterColumn(record.RangeSymbol)
+           + oneCharacterColumn(record.ExclusionFlag) + genreColumn(record.GenreCode);
 }
 
 namespace {
@@ -187,6 +289,9 @@ QStringList SaveAll(AppState &state) {
         }
         if (!ok || !saveLines(historyPath, lines)) failed.append(state.HistoryFileName);
     }
+
+    // Settings files that could not be read stay as they are (the user was told at start-up).
+    if (state.SettingsUnreadable) return failed;
 
     QStringList settings;
     for (int s = 1; s <= 5; ++s) settings.append(state.Settings[s]);

@@ -12,7 +12,8 @@ void ReadHistory(AppState &state);
 
 // Writes the three files, each atomically. Returns the names of the files that could not be saved; each
 // of those keeps its previous content. A history that could not be read at start-up is first copied to
-// "rireki.bak" (once), and never replaced by an empty one.
+// "rireki.bak" (once; an earlier copy moves to "rireki.bak.N"), and never replaced by an empty one.
+// Settings files that could not be read are not written.
 QStringList SaveAll(AppState &state);
 
 // Before the history is cleared: the history in memory is kept as "rireki.bak" beside "rireki", replacing
@@ -22,10 +23,15 @@ QStringList SaveAll(AppState &state);
 bool keepHistoryCopy(const AppState &state);
 QString historyCopyFileName(const AppState &state);
 
+// Removes what an interrupted save of these files left behind.
+void removeStaleSaveFiles(const AppState &state);
+
 // The message that names files a save could not write.
 QString saveFailureMessage(const QStringList &fileNames);
 
-// The stored line of one history record and back.
+// The stored line of one history record and back. The line is fixed-width whatever the record holds: an id
+// column of seven characters, one printable ASCII character for the result, range symbol and exclusion flag
+// (else " "), and one of the ten genre codes (else " ").
 QString historyLine(const HistoryRecord &record);
 HistoryRecord historyRecordFromLine(QStringView line);
 

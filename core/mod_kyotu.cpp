@@ -47,6 +47,7 @@ bool LoadFiles(AppState &state, const QString &bankCacheFolder) {
     state.SettingsFileName = QStringLiteral("set1");
     state.GenreFileName = QStringLiteral("set2");
 
+    removeStaleSaveFiles(state);
     ReadSettings(state);
     ReadHistory(state);
 

@@ -11,6 +11,7 @@
 #include "platform/drive_map.h"
 #include "platform/random_source.h"
 #include "platform/twips.h"
+#include "tests/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,24 +19,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray storedLines(const QStringList &lines) {
-    QByteArray out;
-    for (const QString &line : lines) out += *core::EncodeLine(line) + "\r\n";
-    return out;
-}
+using testsupport::readAll;
+using testsupport::storedLines;
+using testsupport::writeAll;
 
 QByteArray cp932Lines(const QStringList &lines) {
     QByteArray out;
@@ -53,6 +49,49 @@ struct Folder {
     }
     QString path(const QString &name) const { return dir.filePath(name); }
     bool load() { return core::LoadAll(state, QSizeF(1024 * 15, 768 * 15)); }
+};
+
+// Writes beyond `bytes` fail (EFBIG) while this lives: a disk that fills up on any file system.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+// A small file system of its own, filled to the last block (needs root; false where it cannot be made).
+class FullFileSystem {
+public:
+    explicit FullFileSystem(const QString &path) : path_(path) {
+        mounted_ = ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~FullFileSystem() {
+        if (mounted_) ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    void fill() const {
+        QFile filler(path_ + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) > 0) {}
+        const QByteArray byte(1, 'x');
+        while (filler.write(byte) > 0) {}
+    }
+
+private:
+    QString path_;
+    bool mounted_ = false;
 };
 
 } // namespace
@@ -78,15 +117,26 @@ private slots:
     void readBank();
     void recordFields();
     void bankErrorKeepsTitleDecodedSoFar();
+    void largeBankMemory_data();
+    void largeBankMemory();
+    void specialBankFileIsUnreadable();
 
     void firstStartDefaults();
+    void startRemovesStaleSaveFiles();
     void settingsFiles_data();
     void settingsFiles();
     void historyRoundTrip();
     void historyLineFields();
+    void historyLineKeepsItsColumns_data();
+    void historyLineKeepsItsColumns();
     void overlongHistoryKeepsNewestBlocks();
     void unreadableHistoryIsNeverOverwritten();
+    void unreadableHistoryKeepsEarlierCopies();
+    void specialHistoryFileIsNeverReplaced_data();
+    void specialHistoryFileIsNeverReplaced();
     void failedSaveKeepsPreviousFileAndNamesIt();
+    void fullDiskKeepsPreviousFiles_data();
+    void fullDiskKeepsPreviousFiles();
     void questionIdSet();
     void plainFigureNames_data();
     void plainFigureNames();
@@ -284,8 +334,13 @@ void TestCore::readBank_data() {
     QTest::newRow("fourteen bars") << storedLines(header + QStringList{kRecord + QStringLiteral("extra|")}) << true
                                    << qint64(1);
     QTest::newRow("twelve bars") << storedLines(header + QStringList{kRecord.chopped(1)}) << false << qint64(0);
+    QTest::newRow("six-character id") << storedLines(header + QStringList{kRecord.mid(1)}) << false << qint64(0);
+    QTest::newRow("id swallows the next field") << storedLines(header + QStringList{QString(kRecord).remove(7, 1)})
+                                                << false << qint64(0);
+    QTest::newRow("id with a line break") << storedLines(header + QStringList{QString(kRecord).replace(6, 1, '\n')})
+                                          << false << qint64(0);
     QTest::newRow("empty line between") << storedLines(header) + "\r\n" + storedLines({kRecord}) << false << qint64(0);
-    QTest::newRow("binary garbage") << QByteArray("\x00\xff\x13garbage\x80\r\n\x01", 17) << false << qint64(0);
+    QTest::newRow("binary garbage") << QByteArray("\x00\xff\x13garbage\x80\r\n\x01", 14) << false << qint64(0);
     QTest::newRow("20 MB line") << storedLines(header) + QByteArray(20 * 1024 * 1024, '7') << false << qint64(0);
 }
 
@@ -324,6 +379,63 @@ void TestCore::bankErrorKeepsTitleDecodedSoFar() {
     QVERIFY(!QFile::exists(folder.path(QStringLiteral("set1"))));
 }
 
+void TestCore::largeBankMemory_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("readable");
+    const QByteArray header = storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")});
+    constexpr int kSize = 8 << 20;
+    QTest::newRow("8 MiB of bare line feeds") << QByteArray(kSize, '\n') << false;
+    QTest::newRow("8 MiB of one-number lines") << header + QByteArray("65\r\n").repeated(kSize / 4) << false;
+    const QByteArray record = storedLines({QStringLiteral("4510001|||||||||||||")});
+    QTest::newRow("8 MiB of small records") << header + record.repeated(kSize / record.size()) << true;
+}
+
+// Reading a bank never holds more than a small multiple of the file's size, whatever the file holds: the
+// reading runs in a child process whose address space is limited to what it has plus twelve times the file.
+void TestCore::largeBankMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than any limit allows");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("AddressSanitizer reserves more address space than any limit allows");
+#endif
+#endif
+    QFETCH(QByteArray, file);
+    QFETCH(bool, readable);
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")), file);
+    const qint64 size = file.size();
+    file.clear();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        long pages = 0;
+        if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE))
+                             + static_cast<rlim_t>(12 * size) + (64 << 20);
+        const rlimit addressSpace{limit, limit};
+        ::setrlimit(RLIMIT_AS, &addressSpace);
+        ::_exit(folder.load() ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the reading ran out of memory");
+    QCOMPARE(WEXITSTATUS(status), readable ? 1 : 0);
+}
+
+void TestCore::specialBankFileIsUnreadable() {
+    Folder pipe;
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe.path(QStringLiteral("data"))).constData(), 0600), 0);
+    QVERIFY(!pipe.load()); // at once: a named pipe is never opened
+    Folder folder;
+    QVERIFY(QDir().mkdir(folder.path(QStringLiteral("data"))));
+    QVERIFY(!folder.load());
+}
+
 void TestCore::firstStartDefaults() {
     Folder folder;
     writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")}));
@@ -336,24 +448,45 @@ void TestCore::firstStartDefaults() {
     QCOMPARE(s.PictureFolderTail, QStringLiteral(":\\Program Files\\Harwick\\Tessel\\zuhan\\"));
 }
 
+void TestCore::startRemovesStaleSaveFiles() {
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")}));
+    const QStringList stale{"rireki.Ab12Cd", "set1.x9Y8z7", "set2.abcdef", "rireki.bak.QWERTY"};
+    const QStringList kept{"data", "rireki.bak", "rireki.bak.1", "set1.txt", "data.abcdef", "rireki.Ab12C", "rireki.Ab12Cd7"};
+    for (const QString &name : stale + kept)
+        if (name != "data") writeAll(folder.path(name), "x");
+    QVERIFY(folder.load());
+    QStringList expected = kept;
+    expected.sort();
+    QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files, QDir::Name), expected);
+}
+
 void TestCore::settingsFiles_data() {
-    QTest::addColumn<QByteArray>("set1");
-    QTest::addColumn<QByteArray>("set2"); // "-" for no file
+    QTest::addColumn<QByteArray>("set1"); // "-" for no file, "<dir>" for a folder, "<fifo>" for a named pipe
+    QTest::addColumn<QByteArray>("set2");
     QTest::addColumn<QString>("settings");
     QTest::addColumn<QString>("genres");
+    QTest::addColumn<bool>("kept"); // neither file is written at the save
     const QByteArray genres = cp932Lines({"1", "0", "1", "0", "1", "0", "1", "0", "1", "1"});
-    QTest::newRow("both read") << cp932Lines({"1", "3", "1", "0", "5"}) << genres << "1,3,1,0,5" << "1010101011";
-    QTest::newRow("LF only") << cp932Lines({"1", "3", "1", "0", "5"}).replace("\r\n", "\n") << genres << "1,3,1,0,5"
-                             << "1010101011";
+    const QByteArray set1 = cp932Lines({"1", "3", "1", "0", "5"});
+    QTest::newRow("both read") << set1 << genres << "1,3,1,0,5" << "1010101011" << false;
+    QTest::newRow("LF only") << QByteArray(set1).replace("\r\n", "\n") << genres << "1,3,1,0,5" << "1010101011" << false;
     QTest::newRow("empty first line gives defaults") << cp932Lines({"", "3", "1", "1", "C"}) << genres << "0,0,0,0,*"
-                                                     << "1111111111";
+                                                     << "1111111111" << false;
     QTest::newRow("no set2 selects no genre") << cp932Lines({"0", "0", "1", "0", "+"}) << QByteArray("-")
-                                              << "0,0,1,0,+" << "";
+                                              << "0,0,1,0,+" << "" << false;
+    QTest::newRow("no set1 gives defaults") << QByteArray("-") << genres << "0,0,0,0,*" << "1111111111" << false;
     QTest::newRow("six lines leave set2 unread") << cp932Lines({"1", "2", "0", "0", "4", "extra"}) << genres
-                                                 << "1,2,0,0,4" << "";
+                                                 << "1,2,0,0,4" << "" << true;
     QTest::newRow("eleven genre lines stop at the eleventh")
-        << cp932Lines({"0", "0", "0", "0", "*"}) << genres + cp932Lines({"1"}) << "0,0,0,0,*" << "1010101011";
-    QTest::newRow("invalid code page 932 ends the reading") << QByteArray("0\r\n\x82\r\n") << genres << "0,,,," << "";
+        << cp932Lines({"0", "0", "0", "0", "*"}) << genres + cp932Lines({"1"}) << "0,0,0,0,*" << "1010101011" << false;
+    QTest::newRow("invalid code page 932 ends the reading") << QByteArray("0\r\n\x82\r\n") << genres << "0,,,," << ""
+                                                            << true;
+    QTest::newRow("invalid set2") << set1 << QByteArray("1\r\n\x82\r\n") << "1,3,1,0,5" << "1" << true;
+    QTest::newRow("set1 is a folder") << QByteArray("<dir>") << genres << "0,0,0,0,*" << "1111111111" << true;
+    QTest::newRow("set1 is a named pipe") << QByteArray("<fifo>") << genres << "0,0,0,0,*" << "1111111111" << true;
+    QTest::newRow("set2 is a folder") << set1 << QByteArray("<dir>") << "1,3,1,0,5" << "" << true;
+    QTest::newRow("set2 is a named pipe") << set1 << QByteArray("<fifo>") << "1,3,1,0,5" << "" << true;
 }
 
 void TestCore::settingsFiles() {
@@ -361,16 +494,40 @@ void TestCore::settingsFiles() {
     QFETCH(QByteArray, set2);
     QFETCH(QString, settings);
     QFETCH(QString, genres);
+    QFETCH(bool, kept);
     Folder folder;
     writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")}));
-    writeAll(folder.path(QStringLiteral("set1")), set1);
-    if (set2 != "-") writeAll(folder.path(QStringLiteral("set2")), set2);
+    const auto make = [&](const QString &name, const QByteArray &content) {
+        const QString path = folder.path(name);
+        if (content == "<dir>") QVERIFY(QDir().mkdir(path));
+        else if (content == "<fifo>") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (content != "-") writeAll(path, content);
+    };
+    make(QStringLiteral("set1"), set1);
+    make(QStringLiteral("set2"), set2);
     QVERIFY(folder.load());
     const auto &s = folder.state;
     QCOMPARE((QStringList{s.Settings[1], s.Settings[2], s.Settings[3], s.Settings[4], s.Settings[5]}).join(','), settings);
     QString flags;
     for (int g = 1; g <= 10; ++g) flags += s.GenreSelection[g];
     QCOMPARE(flags, genres);
+    QCOMPARE(s.SettingsUnreadable, kept);
+
+    // A file that is there but could not be read is never replaced, nor its partner.
+    QVERIFY(core::SaveAll(folder.state).isEmpty());
+    const auto unchanged = [&](const QString &name, const QByteArray &content) {
+        const QFileInfo info(folder.path(name));
+        if (content == "<dir>") QVERIFY(info.isDir());
+        else if (content == "<fifo>") QVERIFY(!info.isFile() && info.exists());
+        else if (content == "-") QVERIFY(!info.exists());
+        else QCOMPARE(readAll(info.filePath()), content);
+    };
+    if (kept) {
+        unchanged(QStringLiteral("set1"), set1);
+        unchanged(QStringLiteral("set2"), set2);
+    } else {
+        QCOMPARE(readAll(folder.path(QStringLiteral("set1"))), cp932Lines(settings.split(',')));
+    }
 }
 
 void TestCore::historyRoundTrip() {
@@ -417,6 +574,35 @@ void TestCore::historyLineFields() {
     QCOMPARE(shortLine.Result, QString());
 }
 
+void TestCore::historyLineKeepsItsColumns_data() {
+    QTest::addColumn<QStringList>("fields"); // id, result, genre, range symbol, flag
+    QTest::addColumn<QString>("line");
+    QTest::newRow("answer") << QStringList{"4510001", "1", "840", "+", "1"} << QStringLiteral("45100011+1840");
+    QTest::newRow("unanswered place") << QStringList{"       ", " ", " ", "3", " "} << QStringLiteral("        3  ");
+    QTest::newRow("empty range symbol") << QStringList{"4510001", "0", "100", "", "1"} << QStringLiteral("45100010 1100");
+    QTest::newRow("long range symbol") << QStringList{"4510001", "0", "100", "AB", "1"}
+                                       << QStringLiteral("45100010 1100");
+    QTest::newRow("line break as range symbol") << QStringList{"4510001", "0", "100", "\n", "1"}
+                                                << QStringLiteral("45100010 1100");
+    QTest::newRow("full-width flag") << QStringList{"4510001", "１", "100", "*", "1"} << QStringLiteral("4510001 *1100");
+    QTest::newRow("short id") << QStringList{"451", "1", "100", "*", "1"} << QStringLiteral("451    1*1100");
+    QTest::newRow("long id") << QStringList{"4510001第45回", "1", "100", "*", "1"} << QStringLiteral("45100011*1100");
+    QTest::newRow("id with a line break") << QStringList{"45\r\n0001", "1", "100", "*", "1"}
+                                          << QStringLiteral("45  0001*1100"); // truncated, then the breaks blanked
+    QTest::newRow("unknown genre") << QStringList{"4510001", "1", "150", "*", "1"} << QStringLiteral("45100011*1 ");
+    QTest::newRow("genre with more") << QStringList{"4510001", "1", "100|x", "*", "1"} << QStringLiteral("45100011*1 ");
+    QTest::newRow("empty record") << QStringList{"", "", "", "", ""} << QStringLiteral("           ");
+}
+
+void TestCore::historyLineKeepsItsColumns() {
+    QFETCH(QStringList, fields);
+    QFETCH(QString, line);
+    const core::HistoryRecord record{fields[0], fields[1], fields[2], fields[3], fields[4]};
+    QCOMPARE(core::historyLine(record), line);
+    // What is written reads back into the same columns and is written the same again.
+    QCOMPARE(core::historyLine(core::historyRecordFromLine(line)), line);
+}
+
 void TestCore::overlongHistoryKeepsNewestBlocks() {
     Folder folder;
     QByteArray rireki;
@@ -452,6 +638,56 @@ void TestCore::unreadableHistoryIsNeverOverwritten() {
     QCOMPARE(readAll(folder.path(QStringLiteral("rireki.bak"))), damaged);
 }
 
+void TestCore::unreadableHistoryKeepsEarlierCopies() {
+    Folder folder;
+    const QByteArray older("45100011*1100\r\n\x82\x20\r\n");
+    const QByteArray damaged("45100021*1200\r\n\x82\x20\r\n");
+    writeAll(folder.path(QStringLiteral("rireki.bak")), older);
+    writeAll(folder.path(QStringLiteral("rireki.bak.1")), "first");
+    writeAll(folder.path(QStringLiteral("rireki")), damaged);
+    core::ReadHistory(folder.state);
+    QVERIFY(folder.state.HistoryUnreadable);
+    core::applyDefaultSettings(folder.state);
+    folder.state.HistoryCount = 1;
+    folder.state.QuestionHistory[1] = core::historyRecordFromLine(QStringLiteral("4510003") + QStringLiteral("1*1300"));
+    QVERIFY(core::SaveAll(folder.state).isEmpty());
+    QCOMPARE(readAll(folder.path(QStringLiteral("rireki.bak"))), damaged);
+    QCOMPARE(readAll(folder.path(QStringLiteral("rireki.bak.1"))), QByteArray("first"));
+    QCOMPARE(readAll(folder.path(QStringLiteral("rireki.bak.2"))), older);
+    QCOMPARE(readAll(folder.path(QStringLiteral("rireki"))), QByteArray("45100031*1300\r\n"));
+
+    // The same damaged history met again (its save failed last time) is not kept twice.
+    writeAll(folder.path(QStringLiteral("rireki")), damaged);
+    core::ReadHistory(folder.state);
+    folder.state.HistoryCount = 1;
+    QVERIFY(core::SaveAll(folder.state).isEmpty());
+    QCOMPARE(QDir(folder.dir.path()).entryList({QStringLiteral("rireki.bak*")}).size(), 3);
+}
+
+void TestCore::specialHistoryFileIsNeverReplaced_data() {
+    QTest::addColumn<bool>("pipe"); // else a folder
+    QTest::newRow("folder") << false;
+    QTest::newRow("named pipe") << true;
+}
+
+void TestCore::specialHistoryFileIsNeverReplaced() {
+    QFETCH(bool, pipe);
+    Folder folder;
+    const QString path = folder.path(QStringLiteral("rireki"));
+    if (pipe) QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else QVERIFY(QDir().mkdir(path));
+    core::ReadHistory(folder.state); // returns at once: a pipe is not opened
+    QVERIFY(folder.state.HistoryUnreadable);
+    core::applyDefaultSettings(folder.state);
+    QVERIFY(core::SaveAll(folder.state).isEmpty()); // nothing new to keep
+    folder.state.HistoryCount = 1;
+    folder.state.QuestionHistory[1] = core::historyRecordFromLine(QStringLiteral("4510003") + QStringLiteral("1*1300"));
+    QCOMPARE(core::SaveAll(folder.state), QStringList{"rireki"});
+    const QFileInfo info(path);
+    QVERIFY(info.exists() && !info.isFile());
+    QVERIFY(!QFileInfo::exists(folder.path(QStringLiteral("rireki.bak"))));
+}
+
 void TestCore::failedSaveKeepsPreviousFileAndNamesIt() {
     Folder folder;
     core::applyDefaultSettings(folder.state);
@@ -460,7 +696,7 @@ void TestCore::failedSaveKeepsPreviousFileAndNamesIt() {
     QVERIFY(QDir(folder.dir.path()).mkdir(QStringLiteral("set1")));
     folder.state.HistoryCount = 1;
     folder.state.QuestionHistory[1] = core::historyRecordFromLine(QStringLiteral("4510002") + QStringLiteral("0*1200"));
-    folder.state.QuestionHistory[1].GenreCode = QStringLiteral("〜"); // no code page 932 form
+    folder.state.QuestionHistory[1].QuestionId = QStringLiteral("〜〜〜〜〜〜〜"); // no code page 932 form
     const QStringList failed = core::SaveAll(folder.state);
     QCOMPARE(failed, (QStringList{"rireki", "set1"}));
     QCOMPARE(readAll(folder.path(QStringLiteral("rireki"))), QByteArray("45100011*1100\r\n"));
@@ -468,6 +704,58 @@ void TestCore::failedSaveKeepsPreviousFileAndNamesIt() {
     const QString message = core::saveFailureMessage(failed);
     QVERIFY(message.contains(QStringLiteral("「rireki」")));
     QVERIFY(message.contains(QStringLiteral("「set1」")));
+}
+
+void TestCore::fullDiskKeepsPreviousFiles_data() {
+    QTest::addColumn<int>("limit"); // bytes a file may hold; -1 for a full file system
+    QTest::addColumn<QStringList>("failed");
+    QTest::newRow("no byte can be written") << 0 << QStringList{"rireki", "set1", "set2"};
+    QTest::newRow("16 bytes: only set1 fits") << 16 << QStringList{"rireki", "set2"};
+    QTest::newRow("full file system") << -1 << QStringList{"rireki", "set1", "set2"};
+}
+
+void TestCore::fullDiskKeepsPreviousFiles() {
+    QFETCH(int, limit);
+    QFETCH(QStringList, failed);
+    Folder folder;
+    const QString root = folder.path(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(root));
+    std::optional<FullFileSystem> fileSystem;
+    if (limit < 0) {
+        if (geteuid() != 0) QSKIP("a file system of its own needs root");
+        fileSystem.emplace(root);
+        if (!fileSystem->mounted()) QSKIP("no file system could be mounted here");
+    }
+    folder.state.WorkingFolder = root;
+    const QByteArray rireki = QByteArray("45100011*1100\r\n").repeated(10);
+    const QByteArray set1 = cp932Lines({"1", "3", "0", "0", "4"});
+    const QByteArray set2 = cp932Lines({"1", "0", "1", "0", "1", "0", "1", "0", "1", "0"});
+    writeAll(root + QStringLiteral("/rireki"), rireki);
+    writeAll(root + QStringLiteral("/set1"), set1);
+    writeAll(root + QStringLiteral("/set2"), set2);
+    if (fileSystem) fileSystem->fill();
+
+    auto &s = folder.state;
+    core::ReadSettings(s);
+    core::ReadHistory(s);
+    s.Settings[core::RangeSymbol] = QStringLiteral("*");
+    for (int g = 1; g <= 10; ++g) s.GenreSelection[g] = QStringLiteral("1");
+    const auto answer = core::historyRecordFromLine(QStringLiteral("4510002") + QStringLiteral("0*1200"));
+    for (int k = 11; k <= 20; ++k) s.QuestionHistory[k] = answer;
+    s.HistoryCount = 20;
+
+    QStringList result;
+    {
+        std::optional<FileSizeLimit> sizeLimit;
+        if (limit >= 0) sizeLimit.emplace(static_cast<rlim_t>(limit));
+        result = core::SaveAll(s);
+    }
+    QCOMPARE(result, failed);
+    QCOMPARE(readAll(root + QStringLiteral("/rireki")), rireki);
+    QCOMPARE(readAll(root + QStringLiteral("/set1")), failed.contains("set1") ? set1 : cp932Lines({"1", "3", "0", "0", "*"}));
+    QCOMPARE(readAll(root + QStringLiteral("/set2")), set2);
+    // No temporary file is left behind.
+    QCOMPARE(QDir(root).entryList(QDir::Files).size(), fileSystem ? 4 : 3);
 }
 
 void TestCore::questionIdSet() {

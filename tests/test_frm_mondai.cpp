@@ -127,6 +127,10 @@ private:
     testsupport::ScriptedRandom random_;
     platform::ScriptedMessageBoxes boxes_;
     testsupport::RecordingBrowser browser_;
+    // The windows a test leaves open are closed in cleanup(), after the test has returned: the state they
+    // refer to lives here, not on the test's stack.
+    AppState state_;
+    AppState &kept(AppState state) { return state_ = std::move(state); }
 
 private slots:
     void init() {
@@ -147,7 +151,7 @@ private slots:
     }
 
     void byGenreRunFromMenuToBannerAndBack() {
-        AppState state = makeState(dir_.path(), 12, QStringLiteral("0"), QStringLiteral("1"));
+        AppState &state = kept(makeState(dir_.path(), 12, QStringLiteral("0"), QStringLiteral("1")));
         menu::FrmMenu menu(state);
         app::connectMenuRequests(menu, state);
         menu.show();
@@ -193,7 +197,7 @@ private slots:
     }
 
     void byExaminationAcrossBlockBoundary() {
-        AppState state = makeState(dir_.path(), 15, QStringLiteral("1"), QStringLiteral("0"));
+        AppState &state = kept(makeState(dir_.path(), 15, QStringLiteral("1"), QStringLiteral("0")));
         BannerWatcher banners;
         QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
         QVERIFY(window);
@@ -227,7 +231,7 @@ private slots:
     }
 
     void reviewShowsMarksAndVerdictAndChangesNothing() {
-        AppState state = makeState(dir_.path(), 12, QStringLiteral("0"), QStringLiteral("0"));
+        AppState &state = kept(makeState(dir_.path(), 12, QStringLiteral("0"), QStringLiteral("0")));
         QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
         QVERIFY(window);
         QTest::mouseClick(window->cmdRireki[0], Qt::LeftButton); // nothing to review yet
@@ -286,7 +290,7 @@ private slots:
     void ctrlAOnTheJudgeButton() {
         QFETCH(QString, focused);
         QFETCH(int, messages);
-        AppState state = makeState(dir_.path(), 3, QStringLiteral("0"), QStringLiteral("0"));
+        AppState &state = kept(makeState(dir_.path(), 3, QStringLiteral("0"), QStringLiteral("0")));
         state.QuestionBank[3].SEIKAI[1] = QStringLiteral("1");
         state.QuestionBank[3].SEIKAI[2] = QStringLiteral("3");
         QPointer<drill::FrmMondai> window = openOn(state, 3);
@@ -301,7 +305,7 @@ private slots:
     }
 
     void judgingWithoutAMarkAsksForOne() {
-        AppState state = makeState(dir_.path(), 3, QStringLiteral("0"), QStringLiteral("0"));
+        AppState &state = kept(makeState(dir_.path(), 3, QStringLiteral("0"), QStringLiteral("0")));
         QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
         QTest::mouseClick(window->cmdSelect[2], Qt::LeftButton);
         QTest::mouseClick(window->cmdSelect[2], Qt::LeftButton);
@@ -313,7 +317,7 @@ private slots:
     }
 
     void leavingEarlyWritesNothing() {
-        AppState state = makeState(dir_.path(), 12, QStringLiteral("0"), QStringLiteral("0"));
+        AppState &state = kept(makeState(dir_.path(), 12, QStringLiteral("0"), QStringLiteral("0")));
         menu::FrmMenu menu(state);
         app::connectMenuRequests(menu, state);
         menu.show();
@@ -382,7 +386,7 @@ private slots:
     }
 
     void noQuestionKeepsTheMenu() {
-        AppState state = makeState(dir_.path(), 4, QStringLiteral("0"), QStringLiteral("0"));
+        AppState &state = kept(makeState(dir_.path(), 4, QStringLiteral("0"), QStringLiteral("0")));
         for (int g = 1; g <= core::kGenreCount; ++g) state.GenreSelection[g] = g == 3 ? QStringLiteral("1") : QStringLiteral("0");
         menu::FrmMenu menu(state);
         app::connectMenuRequests(menu, state);
@@ -415,7 +419,7 @@ private slots:
         const QString program = drives.programFolder(QStringLiteral("e"));
         QVERIFY(testsupport::writePicture(program + QStringLiteral("/zuhan/fig.png"), QSize(400, 300), Qt::darkCyan));
         QVERIFY(testsupport::writePicture(program + QStringLiteral("/fig.png"), QSize(400, 300), Qt::darkCyan));
-        AppState state = makeState(root.path(), 2, QStringLiteral("0"), QStringLiteral("0"));
+        AppState &state = kept(makeState(root.path(), 2, QStringLiteral("0"), QStringLiteral("0")));
         state.Settings[core::NoFigures] = noFigures;
         state.QuestionBank[1].M_GAZO_FILE_NAME = fileName;
         state.QuestionBank[1].K_GAZO_FILE_NAME = fileName;
@@ -445,7 +449,7 @@ private slots:
         const QString zuhan = drives.programFolder(QStringLiteral("c")) + QStringLiteral("/zuhan");
         QVERIFY(testsupport::writePicture(zuhan + QStringLiteral("/good.png"), QSize(200, 100), Qt::darkRed));
         QVERIFY(testsupport::writeNotAPicture(zuhan + QStringLiteral("/broken.jpg"), "no picture here"));
-        AppState state = makeState(root.path(), 2, QStringLiteral("0"), QStringLiteral("0"));
+        AppState &state = kept(makeState(root.path(), 2, QStringLiteral("0"), QStringLiteral("0")));
         state.QuestionBank[1].M_GAZO_FILE_NAME = QStringLiteral("good.png");
         state.QuestionBank[2].M_GAZO_FILE_NAME = QStringLiteral("broken.jpg");
         QPointer<drill::FrmMondai> window = openOn(state, 1);
@@ -458,7 +462,7 @@ private slots:
     }
 
     void judgmentBannerPlacementAndClick() {
-        AppState state = makeState(dir_.path(), 2, QStringLiteral("0"), QStringLiteral("0"));
+        AppState &state = kept(makeState(dir_.path(), 2, QStringLiteral("0"), QStringLiteral("0")));
         state.RunCorrectCount = 6;
         state.RunWrongCount = 4;
         random_.values = {0.3};
@@ -479,7 +483,7 @@ private slots:
     }
 
     void helpOpensThePage() {
-        AppState state = makeState(dir_.path(), 2, QStringLiteral("0"), QStringLiteral("0"));
+        AppState &state = kept(makeState(dir_.path(), 2, QStringLiteral("0"), QStringLiteral("0")));
         QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
         QTest::mouseClick(button(window, "cmdHelp"), Qt::LeftButton);
         QCOMPARE(browser_.opened.size(), 1);

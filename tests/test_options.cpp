@@ -305,8 +305,10 @@ void TestOptions::clearHistory() {
     QVERIFY(outcome.cleared);
     QVERIFY(outcome.saveFailures.isEmpty());
     QCOMPARE(state.HistoryCount, 0);
-    for (int k = 1; k <= count; ++k)
-        QCOMPARE(core::historyLine(state.QuestionHistory[static_cast<size_t>(k)]), QString());
+    for (int k = 1; k <= count; ++k) {
+        const auto &r = state.QuestionHistory[static_cast<size_t>(k)];
+        QCOMPARE(r.QuestionId + r.Result + r.GenreCode + r.RangeSymbol + r.ExclusionFlag, QString());
+    }
     QCOMPARE(core::historyLine(state.QuestionHistory[static_cast<size_t>(count + 1)]), QStringLiteral("beyond!1A1100"));
     const QString rireki = dir.filePath(QStringLiteral("rireki"));
     const QString copy = dir.filePath(QStringLiteral("rireki.bak"));

@@ -6,6 +6,7 @@
 #include "core/bank_file.h"
 #include "menu/frm_menu.h"
 #include "platform/scripted_message_boxes.h"
+#include "tests/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,21 +21,9 @@
 
 namespace {
 
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray storedLines(const QStringList &lines) {
-    QByteArray out;
-    for (const QString &line : lines) out += *core::EncodeLine(line) + "\r\n";
-    return out;
-}
+using testsupport::readAll;
+using testsupport::storedLines;
+using testsupport::writeAll;
 
 // A bank with the variety of a real one: texts of many lengths, layout marks, half-width kana, NEC and
 // IBM extension characters, empty fields, several correct answers, both judging rules, figures, and a
@@ -95,10 +84,6 @@ struct Folder {
     core::AppState fresh() const {
         core::AppState state;
         state.WorkingFolder = dir.path();
-        state.BankFileName = QStringLiteral("data");
-        state.HistoryFileName = QStringLiteral("rireki");
-        state.SettingsFileName = QStringLiteral("set1");
-        state.GenreFileName = QStringLiteral("set2");
         return state;
     }
     QString cacheFile() const { return core::bankCachePath(cache(), QFileInfo(path(QStringLiteral("data"))).absoluteFilePath()); }
@@ -151,7 +136,7 @@ void TestStartup::cacheGivesTheDecodedBank() {
     QFETCH(QByteArray, bank);
     QVERIFY(!bank.isEmpty());
     Folder folder;
-    QVERIFY(writeAll(folder.path(QStringLiteral("data")), bank));
+    writeAll(folder.path(QStringLiteral("data")), bank);
 
     core::AppState plain = folder.fresh();
     QVERIFY(core::ReadBank(plain));
@@ -173,7 +158,7 @@ void TestStartup::staleOrDamagedCacheIsRebuilt_data() {
         return [edit](const Folder &folder) {
             QByteArray bytes = readAll(folder.cacheFile());
             edit(bytes);
-            QVERIFY(writeAll(folder.cacheFile(), bytes));
+            writeAll(folder.cacheFile(), bytes);
         };
     };
     // Another bank of the same size, with the old file's time: only the content tells them apart.
@@ -184,7 +169,7 @@ void TestStartup::staleOrDamagedCacheIsRebuilt_data() {
         const qsizetype at = bytes.indexOf("\r\n") - 1; // the title's last figure, "4" (52)
         QCOMPARE(bytes.mid(at - 1, 2), QByteArray("52"));
         bytes[at] = '3';
-        QVERIFY(writeAll(data, bytes));
+        writeAll(data, bytes);
         QFile file(data);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
@@ -209,7 +194,7 @@ void TestStartup::staleOrDamagedCacheIsRebuilt_data() {
 void TestStartup::staleOrDamagedCacheIsRebuilt() {
     QFETCH(std::function<void(const Folder &)>, spoil);
     Folder folder;
-    QVERIFY(writeAll(folder.path(QStringLiteral("data")), generatedBank(300)));
+    writeAll(folder.path(QStringLiteral("data")), generatedBank(300));
     core::AppState first = folder.fresh();
     QCOMPARE(readCached(folder, first), std::make_pair(true, Read::Decoded));
     spoil(folder);
@@ -229,8 +214,8 @@ void TestStartup::staleOrDamagedCacheIsRebuilt() {
 
 void TestStartup::unwritableCacheIsNoError() {
     Folder folder;
-    QVERIFY(writeAll(folder.path(QStringLiteral("data")), generatedBank(20)));
-    QVERIFY(writeAll(folder.cache(), "a file where the cache folder should be"));
+    writeAll(folder.path(QStringLiteral("data")), generatedBank(20));
+    writeAll(folder.cache(), "a file where the cache folder should be");
     core::AppState plain = folder.fresh();
     QVERIFY(core::ReadBank(plain));
     for (int start = 0; start < 2; ++start) {
@@ -242,7 +227,7 @@ void TestStartup::unwritableCacheIsNoError() {
 
 void TestStartup::unreadableBankIsTheSameThroughTheCache() {
     Folder folder;
-    QVERIFY(writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("問題集 2004")}) + "65 x\r\n66\r\n"));
+    writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("問題集 2004")}) + "65 x\r\n66\r\n");
     for (int start = 0; start < 2; ++start) {
         core::AppState state = folder.fresh();
         QCOMPARE(readCached(folder, state).first, false);
@@ -269,8 +254,8 @@ void TestStartup::unreadableBankStopsWithItsTitle() {
     QFETCH(QByteArray, bank);
     QFETCH(QString, title);
     Folder folder;
-    if (!bank.isEmpty()) QVERIFY(writeAll(folder.path(QStringLiteral("data")), bank));
-    QVERIFY(writeAll(folder.path(QStringLiteral("set1")), "1\r\n3\r\n0\r\n0\r\n4\r\n"));
+    if (!bank.isEmpty()) writeAll(folder.path(QStringLiteral("data")), bank);
+    writeAll(folder.path(QStringLiteral("set1")), "1\r\n3\r\n0\r\n0\r\n4\r\n");
     ScriptedBoxes boxes;
     core::AppState state = folder.fresh();
     const app::Started started = app::startVelk(state, folder.cache());
@@ -288,8 +273,8 @@ void TestStartup::unreadableBankStopsWithItsTitle() {
 
 void TestStartup::unreadableHistoryIsNoticed() {
     Folder folder;
-    QVERIFY(writeAll(folder.path(QStringLiteral("data")), generatedBank(20)));
-    QVERIFY(writeAll(folder.path(QStringLiteral("rireki")), "4200001\x82\r\n")); // a lead byte without its trail byte
+    writeAll(folder.path(QStringLiteral("data")), generatedBank(20));
+    writeAll(folder.path(QStringLiteral("rireki")), "4200001\x82\r\n"); // a lead byte without its trail byte
     ScriptedBoxes boxes;
     core::AppState state = folder.fresh();
     const app::Started started = app::startVelk(state, folder.cache());

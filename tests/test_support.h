@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "core/bank_file.h"
 #include "platform/browser.h"
 #include "platform/random_source.h"
 
@@ -19,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <functional>
@@ -50,6 +52,20 @@ public:
 inline QByteArray readAll(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes a file whole (or fails the test).
+inline void writeAll(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The stored form of bank lines, each ended by CR LF.
+inline QByteArray storedLines(const QStringList &lines) {
+    QByteArray out;
+    for (const QString &line : lines) out += *core::EncodeLine(line) + "\r\n";
+    return out;
 }
 
 // The number of CRLF-ended lines in a file, or -1 when it cannot be read.

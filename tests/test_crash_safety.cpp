@@ -1,0 +1,159 @@
+// The real velk, driven like a user by a test plugin, killed with SIGKILL at the moments that matter: the
+// stored files are always whole, a completed block is kept, and the next start leaves nothing behind.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Twenty records (two blocks) of questions that the sample bank holds.
+QByteArray earlierHistory() {
+    QByteArray out;
+    for (int k = 0; k < 20; ++k) out += (k % 2 ? "42100031*1200\r\n" : "42100030*1200\r\n");
+    return out;
+}
+const QByteArray kSet1("0\r\n0\r\n0\r\n0\r\n*\r\n");
+const QByteArray kSet2 = QByteArray("1\r\n").repeated(10);
+
+bool isAnswerLine(const QByteArray &line) {
+    static const QList<QByteArray> genres{"100", "200", "300", "400", "500", "600", "700", "800", "840", "860"};
+    return line.size() == 13 && (line[7] == '0' || line[7] == '1') && line[8] == '*' && line[9] == '1'
+           && genres.contains(line.mid(10));
+}
+
+class Velk {
+public:
+    explicit Velk(const QString &folder, const QString &script) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(VELK_DRIVER_PLUGINS));
+        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("velkdriver:") + script);
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), folder + QStringLiteral("/.cache"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), folder + QStringLiteral("/.local"));
+        env.insert(QStringLiteral("VELK_DRIVES"), folder + QStringLiteral("/.drives"));
+        const QString runtime = folder + QStringLiteral("/.runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(folder);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(VELK_PATH), {});
+    }
+    ~Velk() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    // Waits for a line the driver announces; false when the program ended or a minute passed first.
+    bool waitFor(const QByteArray &announcement) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000) {
+            while (process.canReadLine()) {
+                const QByteArray line = process.readLine().trimmed();
+                said.append(line);
+                if (line == announcement) return true;
+            }
+            if (process.state() == QProcess::NotRunning) return false;
+            process.waitForReadyRead(100);
+        }
+        return false;
+    }
+
+    void kill() {
+        process.kill();
+        process.waitForFinished();
+    }
+
+    QProcess process;
+    QList<QByteArray> said;
+};
+
+} // namespace
+
+class TestCrashSafety : public QObject {
+    Q_OBJECT
+private slots:
+    void killedVelkLeavesWholeFiles_data();
+    void killedVelkLeavesWholeFiles();
+};
+
+void TestCrashSafety::killedVelkLeavesWholeFiles_data() {
+    QTest::addColumn<QByteArray>("moment"); // what the driver announces just before the kill
+    QTest::addColumn<bool>("waitForSave"); // kill only once the block is on disk
+    QTest::newRow("as the tenth answer is judged") << QByteArray("judging 10") << false;
+    QTest::newRow("after the tenth verdict's save") << QByteArray("judging 10") << true;
+    QTest::newRow("as 終了 is clicked") << QByteArray("ending") << false;
+    QTest::newRow("after 終了") << QByteArray() << true;
+}
+
+void TestCrashSafety::killedVelkLeavesWholeFiles() {
+    QFETCH(QByteArray, moment);
+    QFETCH(bool, waitForSave);
+    QTemporaryDir dir;
+    const QString rireki = dir.filePath(QStringLiteral("rireki"));
+    QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DATA), dir.filePath(QStringLiteral("data"))));
+    writeAll(rireki, earlierHistory());
+    writeAll(dir.filePath(QStringLiteral("set1")), kSet1);
+    writeAll(dir.filePath(QStringLiteral("set2")), kSet2);
+
+    {
+        Velk velk(dir.path(), QStringLiteral("run"));
+        if (moment.isEmpty()) {
+            QVERIFY(velk.process.waitForFinished(60000));
+            QCOMPARE(velk.process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(velk.process.exitCode(), 0);
+            while (velk.process.canReadLine()) velk.said.append(velk.process.readLine().trimmed());
+        } else {
+            QVERIFY2(velk.waitFor(moment), velk.said.join(" / ").constData());
+            if (waitForSave) QTRY_COMPARE_WITH_TIMEOUT(readAll(rireki).count("\r\n"), 30, 60000);
+            velk.kill();
+        }
+        for (const QByteArray &line : velk.said) QVERIFY2(!line.startsWith("message:"), line.constData());
+        if (moment.isEmpty()) QVERIFY(velk.said.contains("ending"));
+    }
+
+    // Whole files: the earlier history, and the completed block whenever its save had begun.
+    const QByteArray history = readAll(rireki);
+    QVERIFY(history.startsWith(earlierHistory()));
+    const QList<QByteArray> added = history.mid(earlierHistory().size()).split('\n');
+    if (waitForSave) QCOMPARE(added.size(), 11);
+    else QVERIFY2(added.size() == 1 || added.size() == 11, history.constData());
+    for (qsizetype i = 0; i + 1 < added.size(); ++i) {
+        QVERIFY(added[i].endsWith('\r'));
+        QVERIFY2(isAnswerLine(added[i].chopped(1)), added[i].constData());
+    }
+    QVERIFY(added.last().isEmpty());
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("set1"))), kSet1);
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("set2"))), kSet2);
+
+    // The next start finds what a save interrupted at its rename would have left, and removes it.
+    writeAll(rireki + QStringLiteral(".Ab12Cd"), history.left(7));
+    {
+        Velk velk(dir.path(), QStringLiteral("end"));
+        QVERIFY(velk.process.waitForFinished(60000));
+        QCOMPARE(velk.process.exitCode(), 0);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"data", "rireki", "set1", "set2"}));
+    QCOMPARE(readAll(rireki), history);
+}
+
+QTEST_GUILESS_MAIN(TestCrashSafety)
+#include "test_crash_safety.moc"
