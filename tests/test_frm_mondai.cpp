@@ -349,7 +349,7 @@ private slots:
     void tenthVerdictSavesOnceTheBannerIsOnScreen() {
         QFETCH(QString, folder);
         const bool writable = folder.isEmpty();
-        AppState state = makeState(dir_.filePath(folder), 12, QStringLiteral("0"), QStringLiteral("0"));
+        AppState &state = kept(makeState(dir_.filePath(folder), 12, QStringLiteral("0"), QStringLiteral("0")));
         const QString rireki = state.filePath(QStringLiteral("rireki"));
         for (int i = 0; i < 10; ++i) random_.values.append(0.0);
 

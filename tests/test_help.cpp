@@ -38,6 +38,10 @@ private:
     QTemporaryDir dir_;
     platform::ScriptedMessageBoxes boxes_;
     testsupport::RecordingBrowser browser_;
+    // The windows a test leaves open are closed in cleanup(), after the test has returned: the state they
+    // refer to lives here, not on the test's stack.
+    AppState state_;
+    AppState &kept(AppState state) { return state_ = std::move(state); }
 
     // The question window or the menu, shown; its ヘルプ button.
     QPushButton *helpButtonOf(const QString &window, AppState &state, std::unique_ptr<QWidget> &owner) {
@@ -92,7 +96,7 @@ private slots:
         QFETCH(bool, closeFirst);
         QFETCH(bool, builtIn);
         browser_.answer = browser != CannotStart;
-        AppState state = testsupport::stateIn(dir_.path());
+        AppState &state = kept(testsupport::stateIn(dir_.path()));
         core::applyDefaultSettings(state);
         testsupport::fillBank(state, 2, [](int i) {
             return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回"), QStringLiteral("100"),

@@ -99,6 +99,10 @@ private:
     testsupport::ScriptedRandom random_;
     platform::ScriptedMessageBoxes boxes_;
     testsupport::RecordingBrowser browser_;
+    // The windows a test leaves open are closed in cleanup(), after the test has returned: the state they
+    // refer to lives here, not on the test's stack.
+    AppState state_;
+    AppState &kept(AppState state) { return state_ = std::move(state); }
 
     // The question window in the named state; the run is in bank order from question 1 unless it is over.
     drill::FrmMondai *windowIn(AppState &state, const QString &setup) {
@@ -227,7 +231,7 @@ private slots:
         QFETCH(int, position);
         QFETCH(int, messages);
 
-        AppState state = makeState(dir_.path());
+        AppState &state = kept(makeState(dir_.path()));
         QPointer<drill::FrmMondai> window = windowIn(state, setup);
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
@@ -262,7 +266,7 @@ private slots:
     // A run of ten from the menu with nothing but keys: choice digits, Enter to judge, Enter to go on;
     // Enter closes the banner and Enter goes back.
     void aWholeRunByKeys() {
-        AppState state = makeState(dir_.path());
+        AppState &state = kept(makeState(dir_.path()));
         testsupport::fillBank(state, 12, [](int i) {
             return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回（1996年）午前"),
                                          QStringLiteral("100"), QStringLiteral("問%1").arg(i),
@@ -318,7 +322,7 @@ private slots:
     void bannerKeys() {
         QFETCH(QString, key);
         QFETCH(bool, closes);
-        AppState state = makeState(dir_.path());
+        AppState &state = kept(makeState(dir_.path()));
         state.RunCorrectCount = 7;
         state.RunWrongCount = 3;
         drill::FrmHantei banner(state);
@@ -338,7 +342,7 @@ private slots:
     void escClosesTheFigureViewer() {
         QFETCH(QString, key);
         QFETCH(bool, closes);
-        AppState state = makeState(dir_.path());
+        AppState &state = kept(makeState(dir_.path()));
         state.PictureFolder = QStringLiteral("C") + core::kPictureFolderTail;
         state.PictureFileName = QStringLiteral("fig.png");
         state.PictureCaption = QStringLiteral("図");
@@ -368,7 +372,7 @@ private slots:
     void enterInTheStartNumberField() {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        AppState state = makeState(dir_.path());
+        AppState &state = kept(makeState(dir_.path()));
         drill::FrmBango dialog(state);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -392,7 +396,7 @@ private slots:
     // The answer box of Ctrl+A is the real message box here: Esc closes it, and the question stays open.
     void escClosesTheAnswerBox() {
         platform::setMessageBoxes(nullptr);
-        AppState state = makeState(dir_.path());
+        AppState &state = kept(makeState(dir_.path()));
         QPointer<drill::FrmMondai> window = windowIn(state, QStringLiteral("answering"));
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
