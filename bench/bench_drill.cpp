@@ -1,21 +1,17 @@
 // The question drill: drawing a question, and opening the question window on a question with a figure.
-#include "bench/bench_fixture.h"
 #include "app/menu_requests.h"
+#include "bench/bench_fixture.h"
+#include "bench/open_window.h"
 #include "core/app_state.h"
 #include "drill/frm_hantei.h"
 #include "drill/frm_mondai.h"
 #include "drill/question_selection.h"
 #include "menu/frm_menu.h"
-#include "platform/japanese_ui.h"
-#include "platform/scripted_message_boxes.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -38,21 +34,6 @@ void BM_MondaiGetByGenreOneLeft(benchmark::State &state) {
     if (index != app.QuestionCount) state.SkipWithError("the one question left was not drawn");
 }
 BENCHMARK(BM_MondaiGetByGenreOneLeft)->Unit(benchmark::kMicrosecond);
-
-// Notes the first paint of the question window.
-class FirstPaint : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint) {
-            if (auto *widget = qobject_cast<QWidget *>(watched); widget && qobject_cast<drill::FrmMondai *>(widget->window()))
-                painted = true;
-        }
-        return false;
-    }
-};
 
 void writeFigure(const QString &path) {
     QImage figure(640, 480, QImage::Format_RGB32);
@@ -85,44 +66,12 @@ void BM_OpenQuestionWindowWithFigure(benchmark::State &state) {
     app.TitleText = QStringLiteral("臨床検査技師国家試験問題集 2004");
     app.QuestionBank[static_cast<size_t>(app.QuestionCount)].M_GAZO_FILE_NAME = QStringLiteral("ecg.jpg");
 
-    platform::ScriptedMessageBoxes boxes;
-    platform::setMessageBoxes(&boxes);
     menu::FrmMenu menu(app);
     app::connectMenuRequests(menu, app);
     menu.show();
     QCoreApplication::processEvents();
-    FirstPaint firstPaint;
-    qApp->installEventFilter(&firstPaint);
-
-    auto openOnce = [&]() -> double {
-        app.PictureFolder.clear();
-        firstPaint.painted = false;
-        QElapsedTimer timer;
-        timer.start();
-        menu.cmdStart()->click();
-        while (!firstPaint.painted && timer.elapsed() < 5000) QCoreApplication::processEvents();
-        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *window = qobject_cast<drill::FrmMondai *>(widget)) window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        return firstPaint.painted ? seconds : -1.0;
-    };
-
-    // The very first opening also loads the fonts.
-    const double first = openOnce();
-    for (auto _ : state) {
-        const double seconds = openOnce();
-        if (seconds < 0) {
-            state.SkipWithError("the question window was not painted");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
-    state.counters["first_open_ms"] = first * 1000.0;
-    qApp->removeEventFilter(&firstPaint);
-    platform::setMessageBoxes(nullptr);
-    if (!boxes.shown.isEmpty()) state.SkipWithError("a message box was shown");
+    benchwindows::timeOpenings<drill::FrmMondai>(
+        state, [&] { menu.cmdStart()->click(); }, [&] { app.PictureFolder.clear(); });
 }
 BENCHMARK(BM_OpenQuestionWindowWithFigure)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -203,13 +152,4 @@ BENCHMARK(BM_TenthVerdictToBanner)->UseManualTime()->Unit(benchmark::kMillisecon
 
 } // namespace
 
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return benchwindows::runWindowBenchmarks(argc, argv); }
