@@ -134,10 +134,12 @@ QStringList historyLines(const AppState &state) {
 
 void removeStaleSaveFiles(const AppState &state) {
     // A save writes "<name>.XXXXXX" beside the file and renames it; a program killed in between leaves it.
+    // A suffix of lower-case letters only may be a person's own copy ("rireki.backup"), so it stays; a
+    // leftover that happens to look like that is only a stray file.
     QStringList patterns;
     for (const QString &name : {state.HistoryFileName, state.HistoryFileName + QStringLiteral(".bak"),
                                 state.SettingsFileName, state.GenreFileName}) {
-        if (!name.isEmpty()) patterns.append(QRegularExpression::escape(name) + QStringLiteral("\\.[A-Za-z0-9]{6}"));
+        if (!name.isEmpty()) patterns.append(QRegularExpression::escape(name) + QStringLiteral("\\.(?![a-z]{6}$)[A-Za-z0-9]{6}"));
     }
     const QRegularExpression leftover(QRegularExpression::anchoredPattern(patterns.join(QLatin1Char('|'))));
     QDir folder(state.WorkingFolder);

@@ -451,8 +451,9 @@ void TestCore::firstStartDefaults() {
 void TestCore::startRemovesStaleSaveFiles() {
     Folder folder;
     writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")}));
-    const QStringList stale{"rireki.Ab12Cd", "set1.x9Y8z7", "set2.abcdef", "rireki.bak.QWERTY"};
-    const QStringList kept{"data", "rireki.bak", "rireki.bak.1", "set1.txt", "data.abcdef", "rireki.Ab12C", "rireki.Ab12Cd7"};
+    const QStringList stale{"rireki.Ab12Cd", "set1.x9Y8z7", "set2.abcdeF", "rireki.bak.QWERTY", "set2.abc123"};
+    const QStringList kept{"data",         "rireki.bak",    "rireki.bak.1",   "set1.txt",     "data.abcdef",
+                           "rireki.Ab12C", "rireki.Ab12Cd7", "rireki.backup", "set2.abcdef"};
     for (const QString &name : stale + kept)
         if (name != "data") writeAll(folder.path(name), "x");
     QVERIFY(folder.load());
