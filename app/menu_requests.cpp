@@ -12,8 +12,10 @@ namespace app {
 
 void connectMenuRequests(menu::FrmMenu &menuWindow, core::AppState &state) {
     menu::FrmMenu *menu = &menuWindow;
-    QObject::connect(menu, &menu::FrmMenu::startRequested, menu, [&state, menu] { drill::openQuestionWindow(state, menu); });
-    QObject::connect(menu, &menu::FrmMenu::startNumberRequested, menu, [&state, menu] { drill::openStartNumberDialog(state, *menu); });
+    QObject::connect(menu, &menu::FrmMenu::startRequested, menu,
+                     [&state, menu] { drill::openQuestionWindow(state, menu); });
+    QObject::connect(menu, &menu::FrmMenu::startNumberRequested, menu,
+                     [&state, menu] { drill::openStartNumberDialog(state, *menu); });
     QObject::connect(menu, &menu::FrmMenu::graph1Requested, menu, [&state, menu] { graphs::openGraph1(state, *menu); });
     QObject::connect(menu, &menu::FrmMenu::graph2Requested, menu, [&state, menu] { graphs::openGraph2(state, *menu); });
     QObject::connect(menu, &menu::FrmMenu::optionsRequested, menu,

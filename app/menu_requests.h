@@ -1,8 +1,12 @@
 #pragma once
 // The one place where the menu's requests meet the windows that answer them.
 
-namespace core { struct AppState; }
-namespace menu { class FrmMenu; }
+namespace core {
+struct AppState;
+}
+namespace menu {
+class FrmMenu;
+}
 
 namespace app {
 

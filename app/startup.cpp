@@ -58,8 +58,7 @@ int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &on
     Started started = startVelk(state, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     if (!started.menu) return started.exitStatus;
     menu::FrmMenu &menuWindow = *started.menu;
-    QObject::connect(&menuWindow, &menu::FrmMenu::closed, &application, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(&menuWindow, &menu::FrmMenu::closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
     // A session that ends, or a terminal's Ctrl+C, closes the menu as its close box does: the files are saved.
     closeOnRequest(menuWindow);
     menuWindow.show();

@@ -7,8 +7,12 @@
 
 class QWidget;
 
-namespace core { struct AppState; }
-namespace menu { class FrmMenu; }
+namespace core {
+struct AppState;
+}
+namespace menu {
+class FrmMenu;
+}
 
 namespace app {
 

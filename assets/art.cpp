@@ -9,8 +9,7 @@
 
 // The build rasterises every picture at the two common pixel ratios; decoding those is several times
 // faster than rendering the SVG, which matters for start-up. Must stay outside any namespace.
-static void initRasterResources()
-{
+static void initRasterResources() {
     static const bool done = [] {
         Q_INIT_RESOURCE(art_raster);
         Q_INIT_RESOURCE(art_raw);
@@ -24,8 +23,7 @@ namespace art {
 namespace {
 
 // A picture kept as raw pixels at 1x, shown from the program's image as it is; null when there is none.
-QPixmap rawPicture(const QString &name, QSize size)
-{
+QPixmap rawPicture(const QString &name, QSize size) {
     const QResource raw(QStringLiteral(":/velk/art/raw/%1@1x.rgb32").arg(name));
     const qint64 bytes = qint64(size.width()) * size.height() * 4;
     if (!raw.isValid() || raw.compressionAlgorithm() != QResource::NoCompression || raw.size() != bytes) return {};
@@ -34,8 +32,7 @@ QPixmap rawPicture(const QString &name, QSize size)
 
 } // namespace
 
-QPixmap picture(const QString &name, qreal dpr)
-{
+QPixmap picture(const QString &name, qreal dpr) {
     const QSize logical = logicalSize(name);
     if (!logical.isValid()) {
         qWarning("art: no picture named %s", qPrintable(name));
@@ -61,8 +58,7 @@ QPixmap picture(const QString &name, qreal dpr)
     return pixmap;
 }
 
-QPixmap banner(int element, qreal dpr)
-{
+QPixmap banner(int element, qreal dpr) {
     if (element < 0 || element >= BannerCount) {
         qWarning("art: no banner %d (0..%d)", element, BannerCount - 1);
         return {};
@@ -70,13 +66,29 @@ QPixmap banner(int element, qreal dpr)
     return picture(QStringLiteral("banner_%1").arg(element, 2, 10, QLatin1Char('0')), dpr);
 }
 
-QPixmap verdictBoard(qreal dpr) { return picture(QStringLiteral("verdict_board"), dpr); }
-QPixmap verdictCross(qreal dpr) { return picture(QStringLiteral("verdict_cross"), dpr); }
-QPixmap verdictCircle(qreal dpr) { return picture(QStringLiteral("verdict_circle"), dpr); }
-QPixmap menuTitle(qreal dpr) { return picture(QStringLiteral("menu_title"), dpr); }
-QPixmap menuSmall(qreal dpr) { return picture(QStringLiteral("menu_small"), dpr); }
-QPixmap menuSmallStudy(qreal dpr) { return picture(QStringLiteral("menu_small_study"), dpr); }
-QPixmap graphTimeBackground(qreal dpr) { return picture(QStringLiteral("graph_time"), dpr); }
-QPixmap graphGenreBackground(qreal dpr) { return picture(QStringLiteral("graph_genre"), dpr); }
+QPixmap verdictBoard(qreal dpr) {
+    return picture(QStringLiteral("verdict_board"), dpr);
+}
+QPixmap verdictCross(qreal dpr) {
+    return picture(QStringLiteral("verdict_cross"), dpr);
+}
+QPixmap verdictCircle(qreal dpr) {
+    return picture(QStringLiteral("verdict_circle"), dpr);
+}
+QPixmap menuTitle(qreal dpr) {
+    return picture(QStringLiteral("menu_title"), dpr);
+}
+QPixmap menuSmall(qreal dpr) {
+    return picture(QStringLiteral("menu_small"), dpr);
+}
+QPixmap menuSmallStudy(qreal dpr) {
+    return picture(QStringLiteral("menu_small_study"), dpr);
+}
+QPixmap graphTimeBackground(qreal dpr) {
+    return picture(QStringLiteral("graph_time"), dpr);
+}
+QPixmap graphGenreBackground(qreal dpr) {
+    return picture(QStringLiteral("graph_genre"), dpr);
+}
 
 } // namespace art

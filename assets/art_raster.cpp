@@ -11,8 +11,7 @@
 
 #include <cstdio>
 
-static bool isOpaque(const QImage &image)
-{
+static bool isOpaque(const QImage &image) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < argb.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
@@ -22,8 +21,7 @@ static bool isOpaque(const QImage &image)
     return true;
 }
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     if (app.arguments().size() != 2) {
         std::fprintf(stderr, "usage: velk-art-raster OUT_DIR\n");

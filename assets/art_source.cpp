@@ -4,8 +4,7 @@
 
 // Resources of a static library are only linked in when something asks for
 // them, so register them on first use. Must stay outside any namespace.
-static void initArtResources()
-{
+static void initArtResources() {
     static const bool done = [] {
         Q_INIT_RESOURCE(art);
         return true;
@@ -15,8 +14,7 @@ static void initArtResources()
 
 namespace art {
 
-const QList<PictureSource> &pictureSources()
-{
+const QList<PictureSource> &pictureSources() {
     static const QList<PictureSource> sources = [] {
         QList<PictureSource> list;
         for (const CatalogueEntry &entry : kCatalogue)
@@ -26,15 +24,13 @@ const QList<PictureSource> &pictureSources()
     return sources;
 }
 
-QSize logicalSize(const QString &name)
-{
+QSize logicalSize(const QString &name) {
     for (const PictureSource &source : pictureSources())
         if (source.name == name) return source.size;
     return {};
 }
 
-QPixmap renderSource(const QString &name, QSize logical, qreal dpr)
-{
+QPixmap renderSource(const QString &name, QSize logical, qreal dpr) {
     initArtResources();
     return artdetail::renderSvg(QStringLiteral(":/velk/art/") + name + QStringLiteral(".svg"), logical, dpr);
 }

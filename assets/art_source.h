@@ -13,8 +13,8 @@
 namespace art {
 
 struct PictureSource {
-    QString name;  // file name without ".svg"
-    QSize size;    // logical size in pixels
+    QString name; // file name without ".svg"
+    QSize size;   // logical size in pixels
 };
 
 // Every picture of velk, in the catalogue's order.

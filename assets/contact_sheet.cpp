@@ -24,8 +24,7 @@ struct Entry {
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2 || args.size() > 3) {
@@ -56,7 +55,9 @@ int main(int argc, char **argv)
 
     // Flow layout in logical pixels: left to right, wrapping at the sheet width.
     const int sheetWidth = 1270, gap = 14, labelHeight = 18;
-    struct Place { int x, y; };
+    struct Place {
+        int x, y;
+    };
     std::vector<Place> places;
     int x = gap, y = gap, rowHeight = 0;
     for (const Entry &e : entries) {

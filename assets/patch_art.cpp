@@ -3,8 +3,7 @@
 #include "assets/svg_pixmap.h"
 
 // See art.cpp: a static library's resources are registered on first use.
-static void initPatchArtResources()
-{
+static void initPatchArtResources() {
     static const bool done = [] {
         Q_INIT_RESOURCE(patch_art);
         return true;
@@ -14,8 +13,7 @@ static void initPatchArtResources()
 
 namespace patchArt {
 
-QPixmap background(qreal dpr)
-{
+QPixmap background(qreal dpr) {
     initPatchArtResources();
     return artdetail::renderSvg(QStringLiteral(":/patch/art/patch_background.svg"), QSize(289, 225), dpr);
 }

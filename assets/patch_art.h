@@ -7,6 +7,6 @@
 
 namespace patchArt {
 
-QPixmap background(qreal dpr = 1.0);   // 289 x 225; the button area x 40..249, y 128..177 is left plain
+QPixmap background(qreal dpr = 1.0); // 289 x 225; the button area x 40..249, y 128..177 is left plain
 
 } // namespace patchArt

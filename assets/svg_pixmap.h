@@ -16,8 +16,7 @@ namespace artdetail {
 
 // Renders the SVG resource at path into a pixmap of the logical size at dpr.
 // A bad dpr or a missing resource gives a null pixmap and a warning.
-inline QPixmap renderSvg(const QString &path, QSize logical, qreal dpr)
-{
+inline QPixmap renderSvg(const QString &path, QSize logical, qreal dpr) {
     // An absurd ratio would ask for a gigantic pixmap; 8 is well beyond any screen.
     if (!std::isfinite(dpr) || dpr <= 0.0 || dpr > 8.0) {
         qWarning("art: device pixel ratio %g is not usable for %s", dpr, qUtf8Printable(path));
@@ -32,8 +31,7 @@ inline QPixmap renderSvg(const QString &path, QSize logical, qreal dpr)
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                           | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(logical)));
     return pixmap;
 }

@@ -44,7 +44,8 @@ void writeFigure(const QString &path) {
     for (int y = 0; y < 480; y += 16) painter.drawLine(0, y, 640, y);
     painter.setPen(QPen(Qt::black, 2));
     QPolygonF trace;
-    for (int x = 0; x < 640; ++x) trace << QPointF(x, 240 - 120 * std::sin(x / 9.0) * std::exp(-((x % 160) - 60) * ((x % 160) - 60) / 300.0));
+    for (int x = 0; x < 640; ++x)
+        trace << QPointF(x, 240 - 120 * std::sin(x / 9.0) * std::exp(-((x % 160) - 60) * ((x % 160) - 60) / 300.0));
     painter.drawPolyline(trace);
     painter.end();
     figure.save(path, "JPG", 90);
@@ -152,4 +153,6 @@ BENCHMARK(BM_TenthVerdictToBanner)->UseManualTime()->Unit(benchmark::kMillisecon
 
 } // namespace
 
-int main(int argc, char **argv) { return benchwindows::runWindowBenchmarks(argc, argv); }
+int main(int argc, char **argv) {
+    return benchwindows::runWindowBenchmarks(argc, argv);
+}

@@ -17,26 +17,31 @@ QString questionId(int index) {
     return QStringLiteral("%1%2").arg(exam).arg(index, 5, 10, QLatin1Char('0'));
 }
 
-QString genreCode(int index) { return core::GenreTable()[1 + index % 10].code; }
+QString genreCode(int index) {
+    return core::GenreTable()[1 + index % 10].code;
+}
 
 } // namespace
 
 QString questionLine(int index) {
     const QString stem = QStringLiteral(
         "血清蛋白分画について正しいのはどれか。†ａ　アルブミンは血清総蛋白の約６０％を占め、膠質浸透圧の維持に働く。"
-        "†ｂ　α１分画にはα１－アンチトリプシンが含まれ、炎症時に増加する。†ｃ　β分画にはトランスフェリンと補体Ｃ３が含まれる。"
+        "†ｂ　α１分画にはα１－アンチトリプシンが含まれ、炎症時に増加する。†ｃ　β分画にはトランスフェリンと補体Ｃ３が含"
+        "まれる。"
         "†ｄ　γ分画の大部分は免疫グロブリンＧである。†ｅ　ネフローゼ症候群ではα２分画が減少する。");
     const QString choices = QStringLiteral("　①ａ，ｂ，ｃ　②ａ，ｂ，ｅ　③ａ，ｄ，ｅ　④ｂ，ｃ，ｄ　⑤ｃ，ｄ，ｅ");
     const QString explanation = QStringLiteral(
         "ネフローゼ症候群では低分子のアルブミンが尿中へ失われ、相対的に高分子のα２－マクログロブリンが増えるため、"
-        "α２分画は増加する。†アルブミンは肝臓で合成され、血漿の膠質浸透圧の大半を担う。†α１分画の主成分はα１－アンチトリプシンで、"
+        "α２分画は増加する。†アルブミンは肝臓で合成され、血漿の膠質浸透圧の大半を担う。†α１分画の主成分はα１－アンチト"
+        "リプシンで、"
         "急性相反応物質として炎症で増える。†β分画にはトランスフェリン、補体Ｃ３、β－リポ蛋白が泳動される。"
         "†γ分画には免疫グロブリンが泳動され、多発性骨髄腫ではこの領域に幅の狭い鋭いピーク（Ｍ蛋白）が現れる。"
         "肝硬変ではアルブミンが低下し、γ分画が増加してβ－γブリッジングを示すことがある。"
-        "†セルロースアセテート膜電気泳動はｐＨ８．６のバルビタール緩衝液で行い、陽極側からアルブミン、α１、α２、β、γの順に並ぶ。");
-    return questionId(index) + QStringLiteral("|第%1回（%2年）午前|").arg(42 + index % 8).arg(1996 + index % 8) +
-           genreCode(index) + QLatin1Char('|') + stem + choices + QStringLiteral("|fig0001.jpg|") + explanation +
-           QStringLiteral("||1||||||");
+        "†セルロースアセテート膜電気泳動はｐＨ８．６のバルビタール緩衝液で行い、陽極側からアルブミン、α１、α２、β、γの"
+        "順に並ぶ。");
+    return questionId(index) + QStringLiteral("|第%1回（%2年）午前|").arg(42 + index % 8).arg(1996 + index % 8)
+           + genreCode(index) + QLatin1Char('|') + stem + choices + QStringLiteral("|fig0001.jpg|") + explanation
+           + QStringLiteral("||1||||||");
 }
 
 QByteArray storedBank(int questions) {

@@ -32,7 +32,8 @@ int main(int argc, char *argv[]) {
         top += 48;
     }
     top = 400;
-    for (const QString &caption : {QStringLiteral("バージョン情報"), QStringLiteral("ヘルプ"), QStringLiteral("終了")}) {
+    for (const QString &caption :
+         {QStringLiteral("バージョン情報"), QStringLiteral("ヘルプ"), QStringLiteral("終了")}) {
         auto *button = new QPushButton(caption, &window);
         button->setGeometry(584, top, 161, 33);
         button->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 10));

@@ -43,9 +43,7 @@ struct HistoryRecord {
     QString RangeSymbol;
     QString ExclusionFlag;
 
-    bool countsAsCorrect() const {
-        return Result == QLatin1String("1") && ExclusionFlag == QLatin1String("1");
-    }
+    bool countsAsCorrect() const { return Result == QLatin1String("1") && ExclusionFlag == QLatin1String("1"); }
 };
 
 struct AppState {

@@ -54,7 +54,9 @@ struct BankKey {
     quint64 hash = 0;
 };
 
-quint64 hashBytes(QByteArrayView bytes) { return XXH3_64bits(bytes.data(), static_cast<size_t>(bytes.size())); }
+quint64 hashBytes(QByteArrayView bytes) {
+    return XXH3_64bits(bytes.data(), static_cast<size_t>(bytes.size()));
+}
 
 // Reads the bank once through a small buffer (mapping it would count the whole file into the process's
 // memory for a moment).
@@ -77,8 +79,7 @@ std::optional<BankKey> bankKey(const QString &path) {
     return BankKey{path, size, info.lastModified().toMSecsSinceEpoch(), XXH3_64bits_digest(&hashState)};
 }
 
-template <typename T>
-T readAt(const char *at) {
+template <typename T> T readAt(const char *at) {
     T value;
     std::memcpy(&value, at, sizeof value);
     return value;
@@ -199,7 +200,8 @@ void writeCache(const AppState &state, const QString &cachePath, const BankKey &
 } // namespace
 
 QString bankCachePath(const QString &cacheFolder, const QString &bankPath) {
-    const quint64 pathHash = hashBytes(QByteArrayView(reinterpret_cast<const char *>(bankPath.utf16()), 2 * bankPath.size()));
+    const quint64 pathHash =
+        hashBytes(QByteArrayView(reinterpret_cast<const char *>(bankPath.utf16()), 2 * bankPath.size()));
     return QDir(cacheFolder).filePath(QStringLiteral("bank-%1.cache").arg(pathHash, 16, 16, QLatin1Char('0')));
 }
 

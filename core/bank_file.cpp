@@ -13,7 +13,10 @@ namespace {
 
 qsizetype countLines(QByteArrayView bytes) {
     qsizetype lines = 0;
-    forEachLine(bytes, [&](QByteArrayView) { ++lines; return true; });
+    forEachLine(bytes, [&](QByteArrayView) {
+        ++lines;
+        return true;
+    });
     return lines;
 }
 
@@ -103,12 +106,16 @@ bool ReadBankImage(AppState &state, QByteArrayView image) {
         const qsizetype length = decodeLineInto(line, buffer.data());
         if (length < 0) return false;
         const QStringView text(buffer.data(), length);
-        if (i == 1) state.TitleText = text.toString();
-        else if (i == 2) state.HeaderLine2 = text.toString();
-        else if (i == 3) state.HeaderLine3 = text.toString();
+        if (i == 1)
+            state.TitleText = text.toString();
+        else if (i == 2)
+            state.HeaderLine2 = text.toString();
+        else if (i == 3)
+            state.HeaderLine3 = text.toString();
         else if (auto record = SplitRecord(text); record && isSoundQuestionId(record->MONDAI_ID))
             bank.push_back(std::move(*record));
-        else return false;
+        else
+            return false;
         return true;
     });
     if (!ok) return false;

@@ -43,11 +43,10 @@ private:
 };
 
 // The 13 fields of a record in file order.
-template <typename Record>
-auto recordFields(Record &r) {
-    return std::array{&r.MONDAI_ID, &r.SYUTUDAI_NEN, &r.GENRE, &r.MONDAI, &r.M_GAZO_FILE_NAME, &r.KAISETSU,
-                      &r.K_GAZO_FILE_NAME, &r.SEIKAI[1], &r.SEIKAI[2], &r.SEIKAI[3], &r.SEIKAI[4], &r.SEIKAI[5],
-                      &r.HANTEI_HOSHIKI};
+template <typename Record> auto recordFields(Record &r) {
+    return std::array{&r.MONDAI_ID, &r.SYUTUDAI_NEN,     &r.GENRE,         &r.MONDAI,    &r.M_GAZO_FILE_NAME,
+                      &r.KAISETSU,  &r.K_GAZO_FILE_NAME, &r.SEIKAI[1],     &r.SEIKAI[2], &r.SEIKAI[3],
+                      &r.SEIKAI[4], &r.SEIKAI[5],        &r.HANTEI_HOSHIKI};
 }
 
 // A question id fills the seven fixed columns of a history line: exactly seven characters, none of them a

@@ -6,7 +6,7 @@
 namespace core {
 
 struct Genre {
-    QString code;      // compared as text with GENRE and GenreCode
+    QString code; // compared as text with GENRE and GenreCode
     QString name;
     QString letter;    // range symbol of a one-genre selection
     QString shortMark; // column label of the graph by genre

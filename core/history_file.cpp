@@ -24,8 +24,7 @@ namespace {
 // not valid code page 932 (the lines before it have been read). The whole file is decoded at once where it
 // can be: CR and LF never occur inside a double-byte character, so splitting after decoding gives the
 // same lines.
-template <typename Fn>
-bool readLines(const QString &path, Fn &&fn) {
+template <typename Fn> bool readLines(const QString &path, Fn &&fn) {
     // Only a regular file: opening a named pipe would wait for a writer for ever.
     if (!QFileInfo(path).isFile()) return false;
     QFile file(path);
@@ -44,8 +43,7 @@ bool readLines(const QString &path, Fn &&fn) {
 
 // Fills slots 1.. of an array; a line beyond the last slot is an error that ends the reading. False on any
 // error; filled tells how many slots were read.
-template <size_t N>
-bool readSlots(const QString &path, std::array<QString, N> &values, size_t &filled) {
+template <size_t N> bool readSlots(const QString &path, std::array<QString, N> &values, size_t &filled) {
     size_t next = 1;
     const bool read = readLines(path, [&](QStringView line) {
         if (next >= N) return false;
@@ -139,7 +137,8 @@ void removeStaleSaveFiles(const AppState &state) {
     QStringList patterns;
     for (const QString &name : {state.HistoryFileName, state.HistoryFileName + QStringLiteral(".bak"),
                                 state.SettingsFileName, state.GenreFileName}) {
-        if (!name.isEmpty()) patterns.append(QRegularExpression::escape(name) + QStringLiteral("\\.(?![a-z]{6}$)[A-Za-z0-9]{6}"));
+        if (!name.isEmpty())
+            patterns.append(QRegularExpression::escape(name) + QStringLiteral("\\.(?![a-z]{6}$)[A-Za-z0-9]{6}"));
     }
     const QRegularExpression leftover(QRegularExpression::anchoredPattern(patterns.join(QLatin1Char('|'))));
     QDir folder(state.WorkingFolder);
@@ -200,7 +199,7 @@ QString idColumn(const QString &id) {
 // Result, range symbol and exclusion flag: one printable ASCII character, else " ".
 QChar oneCharacterColumn(const QString &value) {
     return value.size() == 1 && value.front() >= QLatin1Char(' ') && value.front() < QChar(0x7F) ? value.front()
-                                                                                             : QLatin1Char(' ');
+                                                                                                 : QLatin1Char(' ');
 }
 
 // One of the ten genre codes, else " " (as for an unanswered place).
@@ -219,8 +218,7 @@ namespace {
 
 // The fields of one history line; make turns a part of the line into a string. A short line gives
 // shorter or empty fields.
-template <typename Make>
-HistoryRecord recordFromLine(QStringView line, Make make) {
+template <typename Make> HistoryRecord recordFromLine(QStringView line, Make make) {
     HistoryRecord record;
     record.QuestionId = make(line.left(7));
     record.Result = make(line.mid(7, 1));

@@ -29,10 +29,9 @@ void applyDefaultSettings(AppState &state) {
 }
 
 void placeMainWindows(AppState &state, QSizeF screenSizeTwips) {
-    state.WindowTop = static_cast<std::int32_t>(
-        platform::nint(screenSizeTwips.height() / 2.0 - kMainOuterHeight / 2.0));
-    state.WindowLeft = static_cast<std::int32_t>(
-        platform::nint(screenSizeTwips.width() / 2.0 - kMainOuterWidth / 2.0));
+    state.WindowTop =
+        static_cast<std::int32_t>(platform::nint(screenSizeTwips.height() / 2.0 - kMainOuterHeight / 2.0));
+    state.WindowLeft = static_cast<std::int32_t>(platform::nint(screenSizeTwips.width() / 2.0 - kMainOuterWidth / 2.0));
 }
 
 bool LoadAll(AppState &state, QSizeF screenSizeTwips) {
@@ -72,7 +71,8 @@ QString helpPagePath() {
 }
 
 QString helpUnavailableMessage() {
-    return QStringLiteral("ヘルプを表示できませんでした。\nブラウザーで次のファイルを開いてください。\n") + helpPagePath();
+    return QStringLiteral("ヘルプを表示できませんでした。\nブラウザーで次のファイルを開いてください。\n")
+           + helpPagePath();
 }
 
 bool OpenHelp(platform::BrowserLauncher &browser, std::function<void()> failed) {

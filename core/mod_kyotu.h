@@ -9,7 +9,9 @@
 
 #include <functional>
 
-namespace platform { class BrowserLauncher; }
+namespace platform {
+class BrowserLauncher;
+}
 
 namespace core {
 

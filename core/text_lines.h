@@ -6,8 +6,7 @@
 namespace core {
 
 // Calls fn(line) for each line of text, without its line end, until fn returns false. False then.
-template <typename View, typename Fn>
-bool forEachLine(View text, Fn &&fn) {
+template <typename View, typename Fn> bool forEachLine(View text, Fn &&fn) {
     using Char = typename View::value_type;
     qsizetype start = 0;
     while (start < text.size()) {

@@ -2,9 +2,9 @@
 
 #include "ui_frm_bango.h"
 
-#include "core/window_navigation.h"
 #include "core/app_state.h"
 #include "core/mod_kyotu.h"
+#include "core/window_navigation.h"
 #include "drill/frm_mondai.h"
 #include "drill/start_number.h"
 #include "platform/focus_frame.h"
@@ -64,11 +64,19 @@ FrmBango::FrmBango(core::AppState &state, QWidget *menu)
     connect(ui->txtBango, &QLineEdit::returnPressed, this, &FrmBango::cmdOK_Click);
 }
 
-FrmBango::~FrmBango() { delete ui; }
+FrmBango::~FrmBango() {
+    delete ui;
+}
 
-QLineEdit *FrmBango::txtBango() const { return ui->txtBango; }
-QLabel *FrmBango::lblBango() const { return ui->lblBango; }
-QPushButton *FrmBango::cmdOK() const { return ui->cmdOK; }
+QLineEdit *FrmBango::txtBango() const {
+    return ui->txtBango;
+}
+QLabel *FrmBango::lblBango() const {
+    return ui->lblBango;
+}
+QPushButton *FrmBango::cmdOK() const {
+    return ui->cmdOK;
+}
 
 void FrmBango::cmdOK_Click() {
     const StartNumberCheck check = checkStartNumber(ui->txtBango->text(), state_.QuestionCount);

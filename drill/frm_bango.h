@@ -7,8 +7,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace core { struct AppState; }
-namespace Ui { class FrmBango; }
+namespace core {
+struct AppState;
+}
+namespace Ui {
+class FrmBango;
+}
 
 namespace drill {
 

@@ -1,9 +1,9 @@
 #include "drill/frm_hantei.h"
 
 #include "assets/art.h"
-#include "core/window_navigation.h"
 #include "core/app_state.h"
 #include "core/mod_kyotu.h"
+#include "core/window_navigation.h"
 #include "drill/judging.h"
 #include "platform/random_source.h"
 #include "platform/twips.h"

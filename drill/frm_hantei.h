@@ -7,7 +7,9 @@
 
 class QLabel;
 
-namespace core { struct AppState; }
+namespace core {
+struct AppState;
+}
 
 namespace drill {
 

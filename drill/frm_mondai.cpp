@@ -2,11 +2,11 @@
 #include "ui_frm_mondai.h"
 
 #include "assets/art.h"
-#include "core/window_navigation.h"
 #include "core/app_state.h"
 #include "core/figure_name.h"
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
+#include "core/window_navigation.h"
 #include "drill/figure_search.h"
 #include "drill/frm_hantei.h"
 #include "drill/frm_picture.h"
@@ -63,7 +63,9 @@ FrmMondai::FrmMondai(core::AppState &state, QWidget *menu)
     ui->cmdMenu->setFocus();
 }
 
-FrmMondai::~FrmMondai() { delete ui; }
+FrmMondai::~FrmMondai() {
+    delete ui;
+}
 
 void FrmMondai::setUpControls() {
     QPalette form = palette();
@@ -113,9 +115,9 @@ void FrmMondai::setUpControls() {
         button->setFont(buttons);
     ui->Frame1->setFont(buttons);
     // The caption sits on the frame's top edge, leaving the small frame room for its label.
-    ui->Frame1->setStyleSheet(QStringLiteral(
-        "QGroupBox#Frame1 { border: 1px solid #6a8f6a; margin-top: 7px; }"
-        "QGroupBox#Frame1::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0 2px; }"));
+    ui->Frame1->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { border: 1px solid #6a8f6a; margin-top: 7px; }"
+                                             "QGroupBox#Frame1::title { subcontrol-origin: margin; "
+                                             "subcontrol-position: top left; left: 6px; padding: 0 2px; }"));
     ui->lblKakoSeiseki->setFont(text);
 
     QPalette score = ui->lblScore->palette();
@@ -140,11 +142,19 @@ void FrmMondai::setUpControls() {
     connect(ui->cmdKgazo, &QPushButton::clicked, this, &FrmMondai::cmdKgazo_Click);
 }
 
-QString FrmMondai::noQuestionText() const { return noQuestionMessage(runOrder(state_)); }
+QString FrmMondai::noQuestionText() const {
+    return noQuestionMessage(runOrder(state_));
+}
 
-QPushButton *FrmMondai::button(const char *name) const { return findChild<QPushButton *>(QLatin1String(name)); }
-QLabel *FrmMondai::label(const char *name) const { return findChild<QLabel *>(QLatin1String(name)); }
-QPlainTextEdit *FrmMondai::textField(const char *name) const { return findChild<QPlainTextEdit *>(QLatin1String(name)); }
+QPushButton *FrmMondai::button(const char *name) const {
+    return findChild<QPushButton *>(QLatin1String(name));
+}
+QLabel *FrmMondai::label(const char *name) const {
+    return findChild<QLabel *>(QLatin1String(name));
+}
+QPlainTextEdit *FrmMondai::textField(const char *name) const {
+    return findChild<QPlainTextEdit *>(QLatin1String(name));
+}
 
 void FrmMondai::setAnswerState(AnswerState state) {
     answerState_ = state;
@@ -225,8 +235,8 @@ void FrmMondai::showThumbnail() {
         return;
     }
     const qreal dpr = devicePixelRatioF();
-    QPixmap thumbnail = QPixmap::fromImage(
-        figure.scaled(ui->imgMgazo->size() * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmap thumbnail =
+        QPixmap::fromImage(figure.scaled(ui->imgMgazo->size() * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     thumbnail.setDevicePixelRatio(dpr);
     ui->imgMgazo->setPixmap(thumbnail);
     ui->imgMgazo->setEnabled(true);
@@ -378,8 +388,8 @@ void FrmMondai::keyPressEvent(QKeyEvent *event) {
 bool FrmMondai::eventFilter(QObject *watched, QEvent *event) {
     if (watched == ui->cmdHantei && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool ctrlA = (key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier))
-                           || key->text() == QString(QChar(1));
+        const bool ctrlA =
+            (key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier)) || key->text() == QString(QChar(1));
         if (ctrlA) {
             cmdHantei_KeyPress(1);
             return true;

@@ -13,8 +13,12 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace core { struct AppState; }
-namespace Ui { class FrmMondai; }
+namespace core {
+struct AppState;
+}
+namespace Ui {
+class FrmMondai;
+}
 
 namespace drill {
 

@@ -2,10 +2,10 @@
 
 #include "ui_frm_picture.h"
 
-#include "core/window_navigation.h"
 #include "core/app_state.h"
 #include "core/figure_name.h"
 #include "core/mod_kyotu.h"
+#include "core/window_navigation.h"
 #include "drill/figure_search.h"
 #include "platform/drive_map.h"
 #include "platform/message_box.h"
@@ -45,9 +45,13 @@ FrmPicture::FrmPicture(core::AppState &state) : QWidget(nullptr), state_(state),
     ui->imgGazo->installEventFilter(this);
 }
 
-FrmPicture::~FrmPicture() { delete ui; }
+FrmPicture::~FrmPicture() {
+    delete ui;
+}
 
-QLabel *FrmPicture::imgGazo() const { return ui->imgGazo; }
+QLabel *FrmPicture::imgGazo() const {
+    return ui->imgGazo;
+}
 
 bool FrmPicture::loadFigure() {
     loading_ = true;
@@ -153,6 +157,8 @@ void showFigureViewer(core::AppState &state) {
     viewer->activateWindow();
 }
 
-FrmPicture *openFigureViewer() { return theViewer.data(); }
+FrmPicture *openFigureViewer() {
+    return theViewer.data();
+}
 
 } // namespace drill

@@ -7,9 +7,13 @@
 
 class QLabel;
 
-namespace core { struct AppState; }
+namespace core {
+struct AppState;
+}
 
-namespace Ui { class FrmPicture; }
+namespace Ui {
+class FrmPicture;
+}
 
 namespace drill {
 

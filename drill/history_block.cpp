@@ -22,9 +22,8 @@ namespace {
 void makeRoom(core::AppState &state, std::int64_t blockLength) {
     const std::int64_t excess = state.HistoryCount + blockLength - core::kHistoryCapacity;
     if (excess <= 0) return;
-    const std::int64_t drop = std::min(state.HistoryCount,
-                                       (excess + core::kStandardRunLength - 1) / core::kStandardRunLength
-                                           * core::kStandardRunLength);
+    const std::int64_t drop = std::min(state.HistoryCount, (excess + core::kStandardRunLength - 1)
+                                                               / core::kStandardRunLength * core::kStandardRunLength);
     auto &history = state.QuestionHistory;
     const auto first = history.begin() + 1;
     std::move(first + drop, first + state.HistoryCount, first);

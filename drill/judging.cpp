@@ -49,7 +49,8 @@ QString scoreText(std::int64_t correct, std::int64_t wrong) {
 QString correctAnswerMessage(const HiddenFields &fields) {
     QStringList choices;
     for (int n = 1; n <= 5; ++n)
-        if (core::numberFromText(fields.txtSeikai[static_cast<size_t>(n - 1)]).value_or(0.0) == 1.0) choices.append(QString::number(n));
+        if (core::numberFromText(fields.txtSeikai[static_cast<size_t>(n - 1)]).value_or(0.0) == 1.0)
+            choices.append(QString::number(n));
     const QString text = choices.join(QStringLiteral(", "));
     if (text == QLatin1String("1, 2, 3, 4, 5")) return kAllCorrectText;
     // An empty message would say nothing; the answer of such a question is "解なし".

@@ -28,8 +28,8 @@ std::vector<std::int64_t> drawCandidates(const core::AppState &state, const RunS
                                          std::int64_t shownPositions) {
     const QStringList selectedCodes = core::selectedGenreCodes(state);
     const bool excludeCorrect = core::excludeCorrect(state);
-    core::QuestionIdSet excluded = excludeCorrect ? core::correctlyAnsweredIds(state, kMaxRunLength)
-                                                  : core::QuestionIdSet(kMaxRunLength);
+    core::QuestionIdSet excluded =
+        excludeCorrect ? core::correctlyAnsweredIds(state, kMaxRunLength) : core::QuestionIdSet(kMaxRunLength);
     const std::int64_t shown = std::min<std::int64_t>(shownPositions, kMaxRunLength);
     for (std::int64_t p = 1; p <= shown; ++p)
         excluded.insert(questionAt(state, run.QuestionIndex[static_cast<size_t>(p)]).MONDAI_ID);
@@ -37,8 +37,7 @@ std::vector<std::int64_t> drawCandidates(const core::AppState &state, const RunS
     std::vector<std::int64_t> candidates;
     for (std::int64_t q = 1; q <= state.QuestionCount; ++q) {
         const auto &question = questionAt(state, q);
-        if (selectedCodes.contains(question.GENRE) && !excluded.contains(question.MONDAI_ID))
-            candidates.push_back(q);
+        if (selectedCodes.contains(question.GENRE) && !excluded.contains(question.MONDAI_ID)) candidates.push_back(q);
     }
     return candidates;
 }
@@ -73,7 +72,8 @@ std::int64_t chooseQuestion(core::AppState &state, RunState &run, bool firstOfRu
         index = FC_MondaiGet(state, run);
     }
     if (index < 1 || index > state.QuestionCount) index = 0;
-    if (run.Position >= 1 && run.Position <= kMaxRunLength) run.QuestionIndex[static_cast<size_t>(run.Position)] = index;
+    if (run.Position >= 1 && run.Position <= kMaxRunLength)
+        run.QuestionIndex[static_cast<size_t>(run.Position)] = index;
     return index;
 }
 

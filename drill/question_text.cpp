@@ -57,7 +57,8 @@ QString loadQuestionFields(HiddenFields &fields, std::int64_t index, const core:
     // A value that names no choice (damaged bank) marks nothing; 6 is "解なし".
     for (int s = 1; s <= 5; ++s) {
         const auto choice = core::wholeNumberFromText(question.SEIKAI[s]);
-        if (choice && *choice >= 1 && *choice <= kChoiceCount) fields.txtSeikai[static_cast<size_t>(*choice - 1)] = QStringLiteral("1");
+        if (choice && *choice >= 1 && *choice <= kChoiceCount)
+            fields.txtSeikai[static_cast<size_t>(*choice - 1)] = QStringLiteral("1");
     }
     if (question.SEIKAI[1].isEmpty() && question.SEIKAI[2].isEmpty()) fields.txtSeikai[5] = QStringLiteral("1");
 

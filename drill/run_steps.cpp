@@ -58,7 +58,8 @@ VerdictOutcome applyVerdict(core::AppState &state, RunState &run, const HiddenFi
         run.Results[p] = 0;
     }
     for (int i = 1; i <= kChoiceCount; ++i)
-        run.Marks[p][static_cast<size_t>(i)] = static_cast<int>(core::leadingNumber(fields.txtKaito[static_cast<size_t>(i - 1)]));
+        run.Marks[p][static_cast<size_t>(i)] =
+            static_cast<int>(core::leadingNumber(fields.txtKaito[static_cast<size_t>(i - 1)]));
 
     const RunOrder order = runOrder(state);
     const bool blockEnd = position == state.RunLength;
@@ -92,8 +93,10 @@ VerdictOutcome applyVerdict(core::AppState &state, RunState &run, const HiddenFi
         }
     }
 
-    if (outcome.historyWritten && outcome.showJudgment) outcome.saveDue = true;
-    else if (outcome.historyWritten) outcome.saveFailures = core::SaveAll(state);
+    if (outcome.historyWritten && outcome.showJudgment)
+        outcome.saveDue = true;
+    else if (outcome.historyWritten)
+        outcome.saveFailures = core::SaveAll(state);
     return outcome;
 }
 

@@ -30,11 +30,11 @@ NextQuestion nextQuestion(core::AppState &state, RunState &run);
 
 struct VerdictOutcome {
     bool correct = false;
-    bool showJudgment = false;  // the judgment banner closes the run
-    bool runOver = false;       // only review and leaving remain
+    bool showJudgment = false; // the judgment banner closes the run
+    bool runOver = false;      // only review and leaving remain
     bool historyWritten = false;
-    bool saveDue = false;       // the block is appended but not yet saved: the banner comes first
-    QStringList saveFailures;   // files that could not be saved after the block was appended
+    bool saveDue = false;     // the block is appended but not yet saved: the banner comes first
+    QStringList saveFailures; // files that could not be saved after the block was appended
 };
 
 // Judges the question at run.Position (at least one choice must be marked), records the verdict, and

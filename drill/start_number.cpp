@@ -8,7 +8,7 @@ namespace {
 
 struct Decimal {
     bool negative = false;
-    QString whole;    // digits before the point, without leading zeros
+    QString whole;            // digits before the point, without leading zeros
     bool hasFraction = false; // a digit other than 0 after the point
 };
 
@@ -16,12 +16,15 @@ QChar halfWidth(QChar c) {
     const char16_t u = c.unicode();
     if (u >= u'０' && u <= u'９') return QChar(u'0' + (u - u'０'));
     switch (u) {
-    case u'＋': return QLatin1Char('+');
+    case u'＋':
+        return QLatin1Char('+');
     case u'－': // full-width hyphen-minus, as the input method types it
-    case u'−': // minus sign
+    case u'−':  // minus sign
         return QLatin1Char('-');
-    case u'．': return QLatin1Char('.');
-    default: return c;
+    case u'．':
+        return QLatin1Char('.');
+    default:
+        return c;
     }
 }
 

@@ -8,9 +8,9 @@ namespace drill {
 
 enum class StartNumberVerdict {
     Valid,
-    EmptyBank,    // there is no question to start from
+    EmptyBank, // there is no question to start from
     NotANumber,
-    AboveCount,   // greater than QuestionCount
+    AboveCount,      // greater than QuestionCount
     NotWholeFromOne, // below 1, or with a fraction
 };
 

@@ -44,9 +44,13 @@ FrmMenu::FrmMenu(core::AppState &state, QWidget *parent) : QWidget(parent), stat
     ui->cmdStart->setFocus();
 }
 
-FrmMenu::~FrmMenu() { delete ui; }
+FrmMenu::~FrmMenu() {
+    delete ui;
+}
 
-QPushButton *FrmMenu::cmdStart() const { return ui->cmdStart; }
+QPushButton *FrmMenu::cmdStart() const {
+    return ui->cmdStart;
+}
 
 void FrmMenu::refresh() {
     core::placeMainWindow(*this, state_);
@@ -96,8 +100,7 @@ void FrmMenu::showEvent(QShowEvent *event) {
 
 void FrmMenu::closeEvent(QCloseEvent *event) {
     const QStringList failed = core::SaveAll(state_);
-    if (!failed.isEmpty())
-        platform::messageBoxes().ok(this, core::kMessageTitle, core::saveFailureMessage(failed));
+    if (!failed.isEmpty()) platform::messageBoxes().ok(this, core::kMessageTitle, core::saveFailureMessage(failed));
     event->accept();
     emit closed();
 }

@@ -2,8 +2,12 @@
 // The main menu: the root window of velk.
 #include <QWidget>
 
-namespace core { struct AppState; }
-namespace Ui { class FrmMenu; }
+namespace core {
+struct AppState;
+}
+namespace Ui {
+class FrmMenu;
+}
 class QPushButton;
 class QLabel;
 class QKeyEvent;

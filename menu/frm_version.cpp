@@ -18,6 +18,8 @@ FrmVersion::FrmVersion(const core::AppState &state, QWidget *parent) : QDialog(p
     connect(ui->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-FrmVersion::~FrmVersion() { delete ui; }
+FrmVersion::~FrmVersion() {
+    delete ui;
+}
 
 } // namespace menu

@@ -2,8 +2,12 @@
 // The version dialog: the three header lines of the question bank.
 #include <QDialog>
 
-namespace core { struct AppState; }
-namespace Ui { class FrmVersion; }
+namespace core {
+struct AppState;
+}
+namespace Ui {
+class FrmVersion;
+}
 
 namespace menu {
 

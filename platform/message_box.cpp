@@ -4,8 +4,7 @@
 
 namespace platform {
 
-MessageAnswer QtMessageBoxes::show(QWidget *parent, const QString &title, const QString &text,
-                                   MessageButtons buttons) {
+MessageAnswer QtMessageBoxes::show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons) {
     QMessageBox box(parent);
     box.setWindowTitle(title);
     box.setText(text);
@@ -25,10 +24,14 @@ MessageAnswer QtMessageBoxes::show(QWidget *parent, const QString &title, const 
         break;
     }
     switch (box.exec()) {
-    case QMessageBox::Yes: return MessageAnswer::Yes;
-    case QMessageBox::No: return MessageAnswer::No;
-    case QMessageBox::Cancel: return MessageAnswer::Cancel;
-    default: return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    case QMessageBox::Cancel:
+        return MessageAnswer::Cancel;
+    default:
+        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     }
 }
 
@@ -41,6 +44,8 @@ MessageBoxes &messageBoxes() {
     return installed ? *installed : real;
 }
 
-void setMessageBoxes(MessageBoxes *boxes) { installed = boxes; }
+void setMessageBoxes(MessageBoxes *boxes) {
+    installed = boxes;
+}
 
 } // namespace platform

@@ -14,7 +14,9 @@ public:
     virtual ~MessageBoxes() = default;
     virtual MessageAnswer show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons) = 0;
 
-    void ok(QWidget *parent, const QString &title, const QString &text) { show(parent, title, text, MessageButtons::Ok); }
+    void ok(QWidget *parent, const QString &title, const QString &text) {
+        show(parent, title, text, MessageButtons::Ok);
+    }
     bool okCancel(QWidget *parent, const QString &title, const QString &text) {
         return show(parent, title, text, MessageButtons::OkCancel) == MessageAnswer::Ok;
     }

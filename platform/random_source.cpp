@@ -6,8 +6,8 @@
 namespace platform {
 
 ClockRandomSource::ClockRandomSource(std::optional<std::uint64_t> seed)
-    : engine_(seed.value_or(static_cast<std::uint64_t>(
-          std::chrono::high_resolution_clock::now().time_since_epoch().count()))) {}
+    : engine_(seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()))) {}
 
 double ClockRandomSource::uniform() {
     double value = distribution_(engine_);
@@ -24,7 +24,9 @@ RandomSource &randomSource() {
     return installed ? *installed : clockSource;
 }
 
-void setRandomSource(RandomSource *source) { installed = source; }
+void setRandomSource(RandomSource *source) {
+    installed = source;
+}
 
 std::int64_t uniformIndex(RandomSource &source, std::int64_t count) {
     if (count <= 0) return 0;

@@ -10,6 +10,8 @@ constexpr int kTwipsPerPixel = 15;
 std::int64_t nint(double value);
 
 int twipsToPixels(double twips);
-constexpr int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+constexpr int pixelsToTwips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
 
 } // namespace platform

@@ -26,8 +26,7 @@ struct Named {
     QSize size;
 };
 
-QList<Named> allPictures()
-{
+QList<Named> allPictures() {
     QList<Named> list;
     for (const art::PictureSource &source : art::pictureSources()) {
         // The names must outlive the data table, so keep them for the program's life.
@@ -42,15 +41,13 @@ QList<Named> allPictures()
 
 // The banners' lettering is a strong red; the figures' red shoes and collar are
 // darker or lighter, so they do not count.
-bool isLetteringRed(QRgb c)
-{
+bool isLetteringRed(QRgb c) {
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
 }
 
 } // namespace
 
-class TestArt : public QObject
-{
+class TestArt : public QObject {
     Q_OBJECT
 
 private slots:
@@ -70,31 +67,28 @@ private slots:
 };
 
 // The build's rasters are the SVG sources rendered at 1x and 2x; a stale raster would show old art.
-void TestArt::rastersMatchTheirSources()
-{
+void TestArt::rastersMatchTheirSources() {
     for (const auto &picture : art::pictureSources()) {
         for (qreal dpr : {1.0, 2.0}) {
-            const QImage source = art::renderSource(picture.name, picture.size, dpr).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage source =
+                art::renderSource(picture.name, picture.size, dpr).toImage().convertToFormat(QImage::Format_ARGB32);
             const QPixmap served = art::picture(picture.name, dpr);
             QCOMPARE(served.toImage().convertToFormat(QImage::Format_ARGB32), source);
         }
     }
 }
 
-void TestArt::rendersAtLogicalSize_data()
-{
+void TestArt::rendersAtLogicalSize_data() {
     QTest::addColumn<Picture>("picture");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<qreal>("dpr");
     for (const Named &n : allPictures()) {
-        for (qreal dpr : {1.0, 2.0})
-            QTest::addRow("%s @%gx", n.name, dpr) << n.picture << n.size << dpr;
+        for (qreal dpr : {1.0, 2.0}) QTest::addRow("%s @%gx", n.name, dpr) << n.picture << n.size << dpr;
     }
     QTest::addRow("banner 0 @1.5x") << Picture([](qreal d) { return art::banner(0, d); }) << QSize(610, 110) << 1.5;
 }
 
-void TestArt::rendersAtLogicalSize()
-{
+void TestArt::rendersAtLogicalSize() {
     QFETCH(Picture, picture);
     QFETCH(QSize, size);
     QFETCH(qreal, dpr);
@@ -108,13 +102,11 @@ void TestArt::rendersAtLogicalSize()
     const QRgb corner = img.pixel(img.width() / 2, img.height() / 2);
     bool varied = false;
     for (int y = 0; y < img.height() && !varied; y += 3)
-        for (int x = 0; x < img.width() && !varied; x += 3)
-            varied = img.pixel(x, y) != corner;
+        for (int x = 0; x < img.width() && !varied; x += 3) varied = img.pixel(x, y) != corner;
     QVERIFY(varied);
 }
 
-void TestArt::badBannerIndexGivesNull_data()
-{
+void TestArt::badBannerIndexGivesNull_data() {
     QTest::addColumn<int>("element");
     QTest::newRow("-1") << -1;
     QTest::newRow("one past the last") << art::BannerCount;
@@ -122,15 +114,13 @@ void TestArt::badBannerIndexGivesNull_data()
     QTest::newRow("very small") << std::numeric_limits<int>::min();
 }
 
-void TestArt::badBannerIndexGivesNull()
-{
+void TestArt::badBannerIndexGivesNull() {
     QFETCH(int, element);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^art: no banner")));
     QVERIFY(art::banner(element).isNull());
 }
 
-void TestArt::badRatioGivesNull_data()
-{
+void TestArt::badRatioGivesNull_data() {
     QTest::addColumn<qreal>("dpr");
     QTest::newRow("zero") << 0.0;
     QTest::newRow("negative") << -1.0;
@@ -139,8 +129,7 @@ void TestArt::badRatioGivesNull_data()
     QTest::newRow("huge") << 1000.0;
 }
 
-void TestArt::badRatioGivesNull()
-{
+void TestArt::badRatioGivesNull() {
     QFETCH(qreal, dpr);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^art: device pixel ratio")));
     QVERIFY(art::banner(3, dpr).isNull());
@@ -148,29 +137,25 @@ void TestArt::badRatioGivesNull()
     QVERIFY(patchArt::background(dpr).isNull());
 }
 
-void TestArt::bannersDifferWithinBand()
-{
+void TestArt::bannersDifferWithinBand() {
     // Each band carries four different messages, so four different pictures.
     for (int band = 0; band < 7; ++band) {
         QList<QImage> images;
-        for (int k = 0; k < 4; ++k)
-            images.append(art::banner(4 * band + k).toImage());
+        for (int k = 0; k < 4; ++k) images.append(art::banner(4 * band + k).toImage());
         for (int a = 0; a < 4; ++a)
             for (int b = a + 1; b < 4; ++b)
-                QVERIFY2(images[a] != images[b],
-                         qPrintable(QStringLiteral("banners %1 and %2 look alike").arg(4 * band + a).arg(4 * band + b)));
+                QVERIFY2(
+                    images[a] != images[b],
+                    qPrintable(QStringLiteral("banners %1 and %2 look alike").arg(4 * band + a).arg(4 * band + b)));
     }
 }
 
-void TestArt::bannerLetteringInsideFrame_data()
-{
+void TestArt::bannerLetteringInsideFrame_data() {
     QTest::addColumn<int>("element");
-    for (int i = 0; i < art::BannerCount; ++i)
-        QTest::addRow("banner %d", i) << i;
+    for (int i = 0; i < art::BannerCount; ++i) QTest::addRow("banner %d", i) << i;
 }
 
-void TestArt::bannerLetteringInsideFrame()
-{
+void TestArt::bannerLetteringInsideFrame() {
     QFETCH(int, element);
     const QImage img = art::banner(element, 1.0).toImage();
     // The frame's inner edge: 3.5 + 5/2 from each side, plus a little air.
@@ -178,8 +163,7 @@ void TestArt::bannerLetteringInsideFrame()
     int lettering = 0;
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
-            if (!isLetteringRed(img.pixel(x, y)))
-                continue;
+            if (!isLetteringRed(img.pixel(x, y))) continue;
             ++lettering;
             QVERIFY2(inside.contains(x, y), qPrintable(QStringLiteral("lettering at %1,%2").arg(x).arg(y)));
         }
@@ -187,8 +171,7 @@ void TestArt::bannerLetteringInsideFrame()
     QVERIFY2(lettering > 1000, "the message is missing");
 }
 
-void TestArt::verdictsAreTellable()
-{
+void TestArt::verdictsAreTellable() {
     // The board, the cross and the circle must not be mistaken for each other.
     const QImage board = art::verdictBoard().toImage();
     const QImage cross = art::verdictCross().toImage();
@@ -200,28 +183,26 @@ void TestArt::verdictsAreTellable()
     auto redCount = [](const QImage &img) {
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                n += isLetteringRed(img.pixel(x, y));
+            for (int x = 0; x < img.width(); ++x) n += isLetteringRed(img.pixel(x, y));
         return n;
     };
     QVERIFY(redCount(circle) > 500);
     QCOMPARE(redCount(cross), 0);
 }
 
-void TestArt::regionsDrawnOverArePlain_data()
-{
+void TestArt::regionsDrawnOverArePlain_data() {
     QTest::addColumn<Picture>("picture");
     QTest::addColumn<QRect>("region");
     // Where the graph windows put their plot panel and labels, where patch puts
     // its button, and where the menu writes the remaining count.
     QTest::newRow("time graph plot") << Picture(art::graphTimeBackground) << QRect(QPoint(100, 145), QPoint(624, 494));
-    QTest::newRow("genre graph plot") << Picture(art::graphGenreBackground) << QRect(QPoint(100, 150), QPoint(619, 494));
+    QTest::newRow("genre graph plot") << Picture(art::graphGenreBackground)
+                                      << QRect(QPoint(100, 150), QPoint(619, 494));
     QTest::newRow("patch button") << Picture(patchArt::background) << QRect(QPoint(40, 128), QPoint(248, 176));
     QTest::newRow("menu count label") << Picture(art::menuSmall) << QRect(QPoint(16, 48), QPoint(120, 72));
 }
 
-void TestArt::regionsDrawnOverArePlain()
-{
+void TestArt::regionsDrawnOverArePlain() {
     QFETCH(Picture, picture);
     QFETCH(QRect, region);
     const QImage img = picture(1.0).toImage();
@@ -231,8 +212,7 @@ void TestArt::regionsDrawnOverArePlain()
             // Plain means a pale ground: every channel high. Lines, lettering
             // and figures all have at least one dark or saturated channel.
             const QRgb c = img.pixel(x, y);
-            if (std::min({qRed(c), qGreen(c), qBlue(c)}) < 200)
-                ++busy;
+            if (std::min({qRed(c), qGreen(c), qBlue(c)}) < 200) ++busy;
         }
     }
     const int area = region.width() * region.height();

@@ -5,30 +5,30 @@
 #include "drill/frm_bango.h"
 #include "drill/frm_mondai.h"
 #include "drill/frm_picture.h"
-#include "menu/frm_menu.h"
 #include "drill/start_number.h"
-#include "tests/test_support.h"
+#include "menu/frm_menu.h"
 #include "platform/japanese_ui.h"
 #include "platform/scripted_message_boxes.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
+#include "tests/test_support.h"
 
 #include <QApplication>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QPlainTextEdit>
 #include <QtTest>
 
 #include <algorithm>
 
 using drill::StartNumberVerdict;
-using testsupport::flushDeletes;
-using testsupport::openWindows;
 using platform::MessageAnswer;
 using platform::MessageButtons;
+using testsupport::flushDeletes;
+using testsupport::openWindows;
 
 namespace {
 
@@ -84,7 +84,8 @@ private:
     void fillBank(int count) {
         testsupport::fillBank(state, count, [](int i) {
             return testsupport::question(QStringLiteral("Q%1").arg(i), QStringLiteral("第49回"), QStringLiteral("100"),
-                                       QStringLiteral("問題%1").arg(i), QStringLiteral("解説%1").arg(i), QStringLiteral("1"));
+                                         QStringLiteral("問題%1").arg(i), QStringLiteral("解説%1").arg(i),
+                                         QStringLiteral("1"));
         });
     }
     static QString shownId(const drill::FrmMondai &window) { return window.hiddenFields().txtMONDAI_ID; }
@@ -115,10 +116,13 @@ private slots:
     void initTestCase() {
         platform::installFontSubstitutions();
         QVERIFY(root.isValid());
-        QVERIFY(testsupport::writePicture(figureFile(QStringLiteral("a.jpg")), QSize(400, 300), QColor(200, 220, 255), "JPG"));
-        QVERIFY(testsupport::writePicture(figureFile(QStringLiteral("b.jpg")), QSize(250, 180), QColor(200, 220, 255), "JPG"));
+        QVERIFY(testsupport::writePicture(figureFile(QStringLiteral("a.jpg")), QSize(400, 300), QColor(200, 220, 255),
+                                          "JPG"));
+        QVERIFY(testsupport::writePicture(figureFile(QStringLiteral("b.jpg")), QSize(250, 180), QColor(200, 220, 255),
+                                          "JPG"));
         QVERIFY(testsupport::writeNotAPicture(figureFile(QStringLiteral("broken.jpg")), "this is no JPEG"));
-        QVERIFY(testsupport::writePicture(figureFile(QStringLiteral("a..b.jpg")), QSize(160, 90), Qt::darkGreen, "JPG"));
+        QVERIFY(
+            testsupport::writePicture(figureFile(QStringLiteral("a..b.jpg")), QSize(160, 90), Qt::darkGreen, "JPG"));
         // Stored 200 x 100 and marked to be shown turned a quarter: 100 x 200 on screen.
         QImageWriter turned(figureFile(QStringLiteral("turned.jpg")), "jpeg");
         turned.setTransformation(QImageIOHandler::TransformationRotate90);
@@ -453,8 +457,8 @@ private slots:
         activate(viewer);
         QCOMPARE(viewer->windowTitle(), QStringLiteral("画像解説"));
         QCOMPARE(viewer->size(), QSize(250, 180));
-        QCOMPARE(viewer->pos(), QPoint(platform::twipsToPixels(1882 + 5797.5 - 1925),
-                                       platform::twipsToPixels(1410 + 4350 - 1600)));
+        QCOMPARE(viewer->pos(),
+                 QPoint(platform::twipsToPixels(1882 + 5797.5 - 1925), platform::twipsToPixels(1410 + 4350 - 1600)));
     }
 
     void questionWindowOpensTheViewer() {

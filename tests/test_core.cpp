@@ -39,14 +39,13 @@ QByteArray cp932Lines(const QStringList &lines) {
     return out;
 }
 
-const QString kRecord = QStringLiteral("4510001|第45回（1999年）午前|300|問題文　①あ　②い　③う　④え　⑤お||解説||2|4|||||");
+const QString kRecord =
+    QStringLiteral("4510001|第45回（1999年）午前|300|問題文　①あ　②い　③う　④え　⑤お||解説||2|4|||||");
 
 struct Folder {
     QTemporaryDir dir;
     core::AppState state;
-    Folder() {
-        state.WorkingFolder = dir.path();
-    }
+    Folder() { state.WorkingFolder = dir.path(); }
     QString path(const QString &name) const { return dir.filePath(name); }
     bool load() { return core::LoadAll(state, QSizeF(1024 * 15, 768 * 15)); }
 };
@@ -329,16 +328,16 @@ void TestCore::readBank_data() {
     QTest::newRow("two lines") << storedLines(header.mid(0, 2)) << false << qint64(0);
     QTest::newRow("empty file") << QByteArray() << false << qint64(0);
     QTest::newRow("one record") << storedLines(header + QStringList{kRecord}) << true << qint64(1);
-    QTest::newRow("LF only, no final end") << storedLines(header + QStringList{kRecord}).replace("\r\n", "\n").chopped(1)
-                                            << true << qint64(1);
+    QTest::newRow("LF only, no final end")
+        << storedLines(header + QStringList{kRecord}).replace("\r\n", "\n").chopped(1) << true << qint64(1);
     QTest::newRow("fourteen bars") << storedLines(header + QStringList{kRecord + QStringLiteral("extra|")}) << true
                                    << qint64(1);
     QTest::newRow("twelve bars") << storedLines(header + QStringList{kRecord.chopped(1)}) << false << qint64(0);
     QTest::newRow("six-character id") << storedLines(header + QStringList{kRecord.mid(1)}) << false << qint64(0);
-    QTest::newRow("id swallows the next field") << storedLines(header + QStringList{QString(kRecord).remove(7, 1)})
-                                                << false << qint64(0);
-    QTest::newRow("id with a line break") << storedLines(header + QStringList{QString(kRecord).replace(6, 1, '\n')})
-                                          << false << qint64(0);
+    QTest::newRow("id swallows the next field")
+        << storedLines(header + QStringList{QString(kRecord).remove(7, 1)}) << false << qint64(0);
+    QTest::newRow("id with a line break")
+        << storedLines(header + QStringList{QString(kRecord).replace(6, 1, '\n')}) << false << qint64(0);
     QTest::newRow("empty line between") << storedLines(header) + "\r\n" + storedLines({kRecord}) << false << qint64(0);
     QTest::newRow("binary garbage") << QByteArray("\x00\xff\x13garbage\x80\r\n\x01", 14) << false << qint64(0);
     QTest::newRow("20 MB line") << storedLines(header) + QByteArray(20 * 1024 * 1024, '7') << false << qint64(0);
@@ -438,7 +437,8 @@ void TestCore::specialBankFileIsUnreadable() {
 
 void TestCore::firstStartDefaults() {
     Folder folder;
-    writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")}));
+    writeAll(folder.path(QStringLiteral("data")),
+             storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")}));
     QVERIFY(folder.load());
     const auto &s = folder.state;
     QCOMPARE((QStringList{s.Settings[1], s.Settings[2], s.Settings[3], s.Settings[4], s.Settings[5]}),
@@ -450,9 +450,10 @@ void TestCore::firstStartDefaults() {
 
 void TestCore::startRemovesStaleSaveFiles() {
     Folder folder;
-    writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")}));
+    writeAll(folder.path(QStringLiteral("data")),
+             storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")}));
     const QStringList stale{"rireki.Ab12Cd", "set1.x9Y8z7", "set2.abcdeF", "rireki.bak.QWERTY", "set2.abc123"};
-    const QStringList kept{"data",         "rireki.bak",    "rireki.bak.1",   "set1.txt",     "data.abcdef",
+    const QStringList kept{"data",         "rireki.bak",     "rireki.bak.1",  "set1.txt",   "data.abcdef",
                            "rireki.Ab12C", "rireki.Ab12Cd7", "rireki.backup", "set2.abcdef"};
     for (const QString &name : stale + kept)
         if (name != "data") writeAll(folder.path(name), "x");
@@ -470,24 +471,34 @@ void TestCore::settingsFiles_data() {
     QTest::addColumn<bool>("kept"); // neither file is written at the save
     const QByteArray genres = cp932Lines({"1", "0", "1", "0", "1", "0", "1", "0", "1", "1"});
     const QByteArray set1 = cp932Lines({"1", "3", "1", "0", "5"});
-    QTest::newRow("both read") << set1 << genres << "1,3,1,0,5" << "1010101011" << false;
-    QTest::newRow("LF only") << QByteArray(set1).replace("\r\n", "\n") << genres << "1,3,1,0,5" << "1010101011" << false;
+    QTest::newRow("both read") << set1 << genres << "1,3,1,0,5"
+                               << "1010101011" << false;
+    QTest::newRow("LF only") << QByteArray(set1).replace("\r\n", "\n") << genres << "1,3,1,0,5"
+                             << "1010101011" << false;
     QTest::newRow("empty first line gives defaults") << cp932Lines({"", "3", "1", "1", "C"}) << genres << "0,0,0,0,*"
                                                      << "1111111111" << false;
-    QTest::newRow("no set2 selects no genre") << cp932Lines({"0", "0", "1", "0", "+"}) << QByteArray("-")
-                                              << "0,0,1,0,+" << "" << false;
-    QTest::newRow("no set1 gives defaults") << QByteArray("-") << genres << "0,0,0,0,*" << "1111111111" << false;
-    QTest::newRow("six lines leave set2 unread") << cp932Lines({"1", "2", "0", "0", "4", "extra"}) << genres
-                                                 << "1,2,0,0,4" << "" << true;
+    QTest::newRow("no set2 selects no genre") << cp932Lines({"0", "0", "1", "0", "+"}) << QByteArray("-") << "0,0,1,0,+"
+                                              << "" << false;
+    QTest::newRow("no set1 gives defaults") << QByteArray("-") << genres << "0,0,0,0,*"
+                                            << "1111111111" << false;
+    QTest::newRow("six lines leave set2 unread")
+        << cp932Lines({"1", "2", "0", "0", "4", "extra"}) << genres << "1,2,0,0,4"
+        << "" << true;
     QTest::newRow("eleven genre lines stop at the eleventh")
-        << cp932Lines({"0", "0", "0", "0", "*"}) << genres + cp932Lines({"1"}) << "0,0,0,0,*" << "1010101011" << false;
-    QTest::newRow("invalid code page 932 ends the reading") << QByteArray("0\r\n\x82\r\n") << genres << "0,,,," << ""
-                                                            << true;
-    QTest::newRow("invalid set2") << set1 << QByteArray("1\r\n\x82\r\n") << "1,3,1,0,5" << "1" << true;
-    QTest::newRow("set1 is a folder") << QByteArray("<dir>") << genres << "0,0,0,0,*" << "1111111111" << true;
-    QTest::newRow("set1 is a named pipe") << QByteArray("<fifo>") << genres << "0,0,0,0,*" << "1111111111" << true;
-    QTest::newRow("set2 is a folder") << set1 << QByteArray("<dir>") << "1,3,1,0,5" << "" << true;
-    QTest::newRow("set2 is a named pipe") << set1 << QByteArray("<fifo>") << "1,3,1,0,5" << "" << true;
+        << cp932Lines({"0", "0", "0", "0", "*"}) << genres + cp932Lines({"1"}) << "0,0,0,0,*"
+        << "1010101011" << false;
+    QTest::newRow("invalid code page 932 ends the reading") << QByteArray("0\r\n\x82\r\n") << genres << "0,,,,"
+                                                            << "" << true;
+    QTest::newRow("invalid set2") << set1 << QByteArray("1\r\n\x82\r\n") << "1,3,1,0,5"
+                                  << "1" << true;
+    QTest::newRow("set1 is a folder") << QByteArray("<dir>") << genres << "0,0,0,0,*"
+                                      << "1111111111" << true;
+    QTest::newRow("set1 is a named pipe") << QByteArray("<fifo>") << genres << "0,0,0,0,*"
+                                          << "1111111111" << true;
+    QTest::newRow("set2 is a folder") << set1 << QByteArray("<dir>") << "1,3,1,0,5"
+                                      << "" << true;
+    QTest::newRow("set2 is a named pipe") << set1 << QByteArray("<fifo>") << "1,3,1,0,5"
+                                          << "" << true;
 }
 
 void TestCore::settingsFiles() {
@@ -497,18 +508,23 @@ void TestCore::settingsFiles() {
     QFETCH(QString, genres);
     QFETCH(bool, kept);
     Folder folder;
-    writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")}));
+    writeAll(folder.path(QStringLiteral("data")),
+             storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")}));
     const auto make = [&](const QString &name, const QByteArray &content) {
         const QString path = folder.path(name);
-        if (content == "<dir>") QVERIFY(QDir().mkdir(path));
-        else if (content == "<fifo>") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        else if (content != "-") writeAll(path, content);
+        if (content == "<dir>")
+            QVERIFY(QDir().mkdir(path));
+        else if (content == "<fifo>")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (content != "-")
+            writeAll(path, content);
     };
     make(QStringLiteral("set1"), set1);
     make(QStringLiteral("set2"), set2);
     QVERIFY(folder.load());
     const auto &s = folder.state;
-    QCOMPARE((QStringList{s.Settings[1], s.Settings[2], s.Settings[3], s.Settings[4], s.Settings[5]}).join(','), settings);
+    QCOMPARE((QStringList{s.Settings[1], s.Settings[2], s.Settings[3], s.Settings[4], s.Settings[5]}).join(','),
+             settings);
     QString flags;
     for (int g = 1; g <= 10; ++g) flags += s.GenreSelection[g];
     QCOMPARE(flags, genres);
@@ -518,10 +534,14 @@ void TestCore::settingsFiles() {
     QVERIFY(core::SaveAll(folder.state).isEmpty());
     const auto unchanged = [&](const QString &name, const QByteArray &content) {
         const QFileInfo info(folder.path(name));
-        if (content == "<dir>") QVERIFY(info.isDir());
-        else if (content == "<fifo>") QVERIFY(!info.isFile() && info.exists());
-        else if (content == "-") QVERIFY(!info.exists());
-        else QCOMPARE(readAll(info.filePath()), content);
+        if (content == "<dir>")
+            QVERIFY(info.isDir());
+        else if (content == "<fifo>")
+            QVERIFY(!info.isFile() && info.exists());
+        else if (content == "-")
+            QVERIFY(!info.exists());
+        else
+            QCOMPARE(readAll(info.filePath()), content);
     };
     if (kept) {
         unchanged(QStringLiteral("set1"), set1);
@@ -580,12 +600,14 @@ void TestCore::historyLineKeepsItsColumns_data() {
     QTest::addColumn<QString>("line");
     QTest::newRow("answer") << QStringList{"4510001", "1", "840", "+", "1"} << QStringLiteral("45100011+1840");
     QTest::newRow("unanswered place") << QStringList{"       ", " ", " ", "3", " "} << QStringLiteral("        3  ");
-    QTest::newRow("empty range symbol") << QStringList{"4510001", "0", "100", "", "1"} << QStringLiteral("45100010 1100");
+    QTest::newRow("empty range symbol") << QStringList{"4510001", "0", "100", "", "1"}
+                                        << QStringLiteral("45100010 1100");
     QTest::newRow("long range symbol") << QStringList{"4510001", "0", "100", "AB", "1"}
                                        << QStringLiteral("45100010 1100");
-    QTest::newRow("line break as range symbol") << QStringList{"4510001", "0", "100", "\n", "1"}
-                                                << QStringLiteral("45100010 1100");
-    QTest::newRow("full-width flag") << QStringList{"4510001", "１", "100", "*", "1"} << QStringLiteral("4510001 *1100");
+    QTest::newRow("line break as range symbol")
+        << QStringList{"4510001", "0", "100", "\n", "1"} << QStringLiteral("45100010 1100");
+    QTest::newRow("full-width flag") << QStringList{"4510001", "１", "100", "*", "1"}
+                                     << QStringLiteral("4510001 *1100");
     QTest::newRow("short id") << QStringList{"451", "1", "100", "*", "1"} << QStringLiteral("451    1*1100");
     QTest::newRow("long id") << QStringList{"4510001第45回", "1", "100", "*", "1"} << QStringLiteral("45100011*1100");
     QTest::newRow("id with a line break") << QStringList{"45\r\n0001", "1", "100", "*", "1"}
@@ -675,8 +697,10 @@ void TestCore::specialHistoryFileIsNeverReplaced() {
     QFETCH(bool, pipe);
     Folder folder;
     const QString path = folder.path(QStringLiteral("rireki"));
-    if (pipe) QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else QVERIFY(QDir().mkdir(path));
+    if (pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkdir(path));
     core::ReadHistory(folder.state); // returns at once: a pipe is not opened
     QVERIFY(folder.state.HistoryUnreadable);
     core::applyDefaultSettings(folder.state);
@@ -753,7 +777,8 @@ void TestCore::fullDiskKeepsPreviousFiles() {
     }
     QCOMPARE(result, failed);
     QCOMPARE(readAll(root + QStringLiteral("/rireki")), rireki);
-    QCOMPARE(readAll(root + QStringLiteral("/set1")), failed.contains("set1") ? set1 : cp932Lines({"1", "3", "0", "0", "*"}));
+    QCOMPARE(readAll(root + QStringLiteral("/set1")),
+             failed.contains("set1") ? set1 : cp932Lines({"1", "3", "0", "0", "*"}));
     QCOMPARE(readAll(root + QStringLiteral("/set2")), set2);
     // No temporary file is left behind.
     QCOMPARE(QDir(root).entryList(QDir::Files).size(), fileSystem ? 4 : 3);
@@ -819,31 +844,31 @@ void TestCore::optionReads_data() {
     const QStringList onlyC = QString("0,0,1,0,0,0,0,0,0,0").split(',');
     const QStringList none = QString("0,0,0,0,0,0,0,0,0,0").split(',');
     QTest::newRow("defaults") << QStringList{"0", "0", "0", "0", "*"} << all << false << 0 << false << false << "*";
-    QTest::newRow("by examination, row 3") << QStringList{"1", "3", "1", "1", "5"} << all << true << 3 << true << true
-                                           << "5";
+    QTest::newRow("by examination, row 3")
+        << QStringList{"1", "3", "1", "1", "5"} << all << true << 3 << true << true << "5";
     QTest::newRow("no row") << QStringList{"1", "-1", "0", "0", "1"} << all << true << -1 << false << false << "1";
-    QTest::newRow("huge index reads as no row") << QStringList{"1", "99999999999999999999", "0", "0", "1"} << all
-                                                << true << -1 << false << false << "1";
+    QTest::newRow("huge index reads as no row")
+        << QStringList{"1", "99999999999999999999", "0", "0", "1"} << all << true << -1 << false << false << "1";
     QTest::newRow("row beyond the list") << QStringList{"1", "8", "0", "0", "1"} << all << true << -1 << false << false
                                          << "1";
     QTest::newRow("index not a number") << QStringList{"1", "3x", "0", "0", "1"} << all << true << -1 << false << false
                                         << "1";
     QTest::newRow("index with blanks") << QStringList{"1", " 7 ", "0", "0", "9"} << all << true << 7 << false << false
                                        << "9";
-    QTest::newRow("flags other than 0 and 1") << QStringList{"2", "0", "yes", "01", "*"} << all << false << 0 << false
-                                              << false << "*";
-    QTest::newRow("empty symbol, one genre") << QStringList{"0", "0", "0", "0", ""} << onlyC << false << 0 << false
-                                             << false << "C";
-    QTest::newRow("two-character symbol, all genres") << QStringList{"0", "0", "0", "0", "AB"} << all << false << 0
-                                                      << false << false << "*";
-    QTest::newRow("unknown letter, by examination") << QStringList{"1", "2", "0", "0", "K"} << all << true << 2
-                                                    << false << false << "4";
-    QTest::newRow("lower-case letter, no genre") << QStringList{"0", "0", "0", "0", "a"} << none << false << 0 << false
-                                                 << false << "*";
+    QTest::newRow("flags other than 0 and 1")
+        << QStringList{"2", "0", "yes", "01", "*"} << all << false << 0 << false << false << "*";
+    QTest::newRow("empty symbol, one genre")
+        << QStringList{"0", "0", "0", "0", ""} << onlyC << false << 0 << false << false << "C";
+    QTest::newRow("two-character symbol, all genres")
+        << QStringList{"0", "0", "0", "0", "AB"} << all << false << 0 << false << false << "*";
+    QTest::newRow("unknown letter, by examination")
+        << QStringList{"1", "2", "0", "0", "K"} << all << true << 2 << false << false << "4";
+    QTest::newRow("lower-case letter, no genre")
+        << QStringList{"0", "0", "0", "0", "a"} << none << false << 0 << false << false << "*";
     QTest::newRow("zero is no symbol") << QStringList{"0", "0", "0", "0", "0"} << onlyC << false << 0 << false << false
                                        << "C";
-    QTest::newRow("a valid symbol is kept as stored") << QStringList{"0", "0", "0", "0", "J"} << all << false << 0
-                                                      << false << false << "J";
+    QTest::newRow("a valid symbol is kept as stored")
+        << QStringList{"0", "0", "0", "0", "J"} << all << false << 0 << false << false << "J";
 }
 
 void TestCore::optionReads() {
@@ -871,16 +896,26 @@ void TestCore::rangeSymbolFor_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("genres"); // ten flags
     QTest::addColumn<QString>("symbol");
-    QTest::newRow("no genre keeps the old symbol") << false << 0 << "0000000000" << "+";
-    QTest::newRow("one genre: its letter") << false << 0 << "0010000000" << "C";
-    QTest::newRow("the last genre") << false << 0 << "0000000001" << "J";
-    QTest::newRow("two genres") << false << 0 << "1000000001" << "+";
-    QTest::newRow("nine genres") << false << 0 << "1111111110" << "+";
-    QTest::newRow("all ten") << false << 0 << "1111111111" << "*";
-    QTest::newRow("examination 42") << true << 0 << "1111111111" << "2";
-    QTest::newRow("examination 45") << true << 3 << "0000000000" << "5";
-    QTest::newRow("examination 49") << true << 7 << "0010000000" << "9";
-    QTest::newRow("no row") << true << -1 << "1111111111" << "1";
+    QTest::newRow("no genre keeps the old symbol") << false << 0 << "0000000000"
+                                                   << "+";
+    QTest::newRow("one genre: its letter") << false << 0 << "0010000000"
+                                           << "C";
+    QTest::newRow("the last genre") << false << 0 << "0000000001"
+                                    << "J";
+    QTest::newRow("two genres") << false << 0 << "1000000001"
+                                << "+";
+    QTest::newRow("nine genres") << false << 0 << "1111111110"
+                                 << "+";
+    QTest::newRow("all ten") << false << 0 << "1111111111"
+                             << "*";
+    QTest::newRow("examination 42") << true << 0 << "1111111111"
+                                    << "2";
+    QTest::newRow("examination 45") << true << 3 << "0000000000"
+                                    << "5";
+    QTest::newRow("examination 49") << true << 7 << "0010000000"
+                                    << "9";
+    QTest::newRow("no row") << true << -1 << "1111111111"
+                            << "1";
 }
 
 void TestCore::rangeSymbolFor() {

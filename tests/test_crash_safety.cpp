@@ -97,7 +97,7 @@ private slots:
 
 void TestCrashSafety::killedVelkLeavesWholeFiles_data() {
     QTest::addColumn<QByteArray>("moment"); // what the driver announces just before the kill
-    QTest::addColumn<bool>("waitForSave"); // kill only once the block is on disk
+    QTest::addColumn<bool>("waitForSave");  // kill only once the block is on disk
     QTest::newRow("as the tenth answer is judged") << QByteArray("judging 10") << false;
     QTest::newRow("after the tenth verdict's save") << QByteArray("judging 10") << true;
     QTest::newRow("as 終了 is clicked") << QByteArray("ending") << false;
@@ -134,8 +134,10 @@ void TestCrashSafety::killedVelkLeavesWholeFiles() {
     const QByteArray history = readAll(rireki);
     QVERIFY(history.startsWith(earlierHistory()));
     const QList<QByteArray> added = history.mid(earlierHistory().size()).split('\n');
-    if (waitForSave) QCOMPARE(added.size(), 11);
-    else QVERIFY2(added.size() == 1 || added.size() == 11, history.constData());
+    if (waitForSave)
+        QCOMPARE(added.size(), 11);
+    else
+        QVERIFY2(added.size() == 1 || added.size() == 11, history.constData());
     for (qsizetype i = 0; i + 1 < added.size(); ++i) {
         QVERIFY(added[i].endsWith('\r'));
         QVERIFY2(isAnswerLine(added[i].chopped(1)), added[i].constData());

@@ -7,8 +7,8 @@
 #include "drill/question_selection.h"
 #include "drill/question_text.h"
 #include "drill/run_steps.h"
-#include "tests/test_support.h"
 #include "platform/random_source.h"
+#include "tests/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,8 +25,9 @@ namespace {
 // Text, explanation and examination follow from the id; seikai "2|4" makes choices 2 and 4 correct.
 QuestionRecord question(const QString &id, const QString &genre, const QString &seikai = QStringLiteral("1"),
                         const QString &rule = QString()) {
-    QuestionRecord q = testsupport::question(id, QStringLiteral("第%1回").arg(id.left(2)), genre,
-                                           QStringLiteral("問題 %1").arg(id), QStringLiteral("解説 %1").arg(id), seikai);
+    QuestionRecord q =
+        testsupport::question(id, QStringLiteral("第%1回").arg(id.left(2)), genre, QStringLiteral("問題 %1").arg(id),
+                              QStringLiteral("解説 %1").arg(id), seikai);
     q.HANTEI_HOSHIKI = rule;
     return q;
 }
@@ -44,8 +45,8 @@ void addNumbered(AppState &state, int first, int last) {
 // By genre, every genre selected, no exclusion, no figures; files go to folder.
 AppState makeState(const QString &folder) {
     AppState state = testsupport::stateIn(folder);
-    state.Settings = {QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"),
-                      QStringLiteral("*")};
+    state.Settings = {QString(),           QStringLiteral("0"), QStringLiteral("0"),
+                      QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("*")};
     state.RunLength = 10;
     state.StartMode = 0;
     return state;
@@ -77,7 +78,8 @@ drill::HiddenFields fieldsFor(const AppState &state, std::int64_t index) {
 drill::VerdictOutcome answer(AppState &state, drill::RunState &run, bool correctly) {
     auto fields = fieldsFor(state, run.QuestionIndex[static_cast<size_t>(run.Position)]);
     fields.txtKaito = fields.txtSeikai;
-    if (!correctly) fields.txtKaito[5] = fields.txtKaito[5] == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
+    if (!correctly)
+        fields.txtKaito[5] = fields.txtKaito[5] == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
     if (!drill::anyMarked(fields)) fields.txtKaito[0] = QStringLiteral("1");
     return drill::applyVerdict(state, run, fields);
 }
@@ -105,18 +107,42 @@ private slots:
         QTest::addColumn<QString>("rule");
         QTest::addColumn<QString>("marks");
         QTest::addColumn<bool>("correct");
-        QTest::newRow("exact: 2 and 4") << "2|4" << "" << "24" << true;
-        QTest::newRow("exact: 2 alone") << "2|4" << "" << "2" << false;
-        QTest::newRow("exact: 2, 4 and 5") << "2|4" << "0" << "245" << false;
-        QTest::newRow("exact: 2, 4 and none") << "2|4" << "" << "246" << false;
-        QTest::newRow("any one: 2 alone") << "2|4" << "1" << "2" << true;
-        QTest::newRow("any one: 4 alone") << "2|4" << "1" << "4" << true;
-        QTest::newRow("any one: both") << "2|4" << "1" << "24" << true;
-        QTest::newRow("any one: 2 and 3") << "2|4" << "1" << "23" << false;
-        QTest::newRow("any one: 2 and none") << "2|4" << "2" << "26" << false;
-        QTest::newRow("none: alone") << "" << "" << "6" << true;
-        QTest::newRow("none: with 1") << "" << "" << "16" << false;
-        QTest::newRow("none: a choice instead") << "" << "" << "3" << false;
+        QTest::newRow("exact: 2 and 4") << "2|4"
+                                        << ""
+                                        << "24" << true;
+        QTest::newRow("exact: 2 alone") << "2|4"
+                                        << ""
+                                        << "2" << false;
+        QTest::newRow("exact: 2, 4 and 5") << "2|4"
+                                           << "0"
+                                           << "245" << false;
+        QTest::newRow("exact: 2, 4 and none") << "2|4"
+                                              << ""
+                                              << "246" << false;
+        QTest::newRow("any one: 2 alone") << "2|4"
+                                          << "1"
+                                          << "2" << true;
+        QTest::newRow("any one: 4 alone") << "2|4"
+                                          << "1"
+                                          << "4" << true;
+        QTest::newRow("any one: both") << "2|4"
+                                       << "1"
+                                       << "24" << true;
+        QTest::newRow("any one: 2 and 3") << "2|4"
+                                          << "1"
+                                          << "23" << false;
+        QTest::newRow("any one: 2 and none") << "2|4"
+                                             << "2"
+                                             << "26" << false;
+        QTest::newRow("none: alone") << ""
+                                     << ""
+                                     << "6" << true;
+        QTest::newRow("none: with 1") << ""
+                                      << ""
+                                      << "16" << false;
+        QTest::newRow("none: a choice instead") << ""
+                                                << ""
+                                                << "3" << false;
     }
     void judgingRules() {
         QFETCH(QString, seikai);
@@ -143,11 +169,14 @@ private slots:
     void questionText_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a marker, then a break") << "A†ａB†C" << "A\r\n\r\nａB\r\nC";
-        QTest::newRow("choices after an ideographic space")
-            << "問い　①甲　②乙　③丙　④丁　⑤戊" << "問い\r\n①甲\r\n②乙\r\n③丙\r\n④丁\r\n⑤戊";
-        QTest::newRow("a choice without the space stays") << "問い①甲 ②乙" << "問い①甲 ②乙";
-        QTest::newRow("no marks") << "平文" << "平文";
+        QTest::newRow("a marker, then a break") << "A†ａB†C"
+                                                << "A\r\n\r\nａB\r\nC";
+        QTest::newRow("choices after an ideographic space") << "問い　①甲　②乙　③丙　④丁　⑤戊"
+                                                            << "問い\r\n①甲\r\n②乙\r\n③丙\r\n④丁\r\n⑤戊";
+        QTest::newRow("a choice without the space stays") << "問い①甲 ②乙"
+                                                          << "問い①甲 ②乙";
+        QTest::newRow("no marks") << "平文"
+                                  << "平文";
     }
     void questionText() {
         QFETCH(QString, stored);
@@ -171,11 +200,26 @@ private slots:
         QTest::addColumn<QString>("explanationHeader");
         QTest::addColumn<QString>("correctMarks");
         QTest::addColumn<QString>("ctrlA");
-        QTest::newRow("2 and 4") << "2|4" << "[NO.7] 2 , 4\r\n" << "010100" << "2, 4";
-        QTest::newRow("every choice") << "1|2|3|4|5" << "[NO.7] 全問正解\r\n" << "111110" << "全問正解";
-        QTest::newRow("none of them") << "" << "[NO.7] \r\n" << "000001" << "解なし";
-        QTest::newRow("1 and 3") << "1|3" << "[NO.7] 1 , 3\r\n" << "101000" << "1, 3";
-        QTest::newRow("a later field that is no number") << "3|x|5" << "[NO.7] 3 , 5\r\n" << "001010" << "3, 5";
+        QTest::newRow("2 and 4") << "2|4"
+                                 << "[NO.7] 2 , 4\r\n"
+                                 << "010100"
+                                 << "2, 4";
+        QTest::newRow("every choice") << "1|2|3|4|5"
+                                      << "[NO.7] 全問正解\r\n"
+                                      << "111110"
+                                      << "全問正解";
+        QTest::newRow("none of them") << ""
+                                      << "[NO.7] \r\n"
+                                      << "000001"
+                                      << "解なし";
+        QTest::newRow("1 and 3") << "1|3"
+                                 << "[NO.7] 1 , 3\r\n"
+                                 << "101000"
+                                 << "1, 3";
+        QTest::newRow("a later field that is no number") << "3|x|5"
+                                                         << "[NO.7] 3 , 5\r\n"
+                                                         << "001010"
+                                                         << "3, 5";
     }
     void answerText() {
         QFETCH(QString, seikai);
@@ -202,7 +246,8 @@ private slots:
         addHistory(state, QStringLiteral("4200001"), QStringLiteral("0"), QStringLiteral("1"));
         addHistory(state, QStringLiteral("4200001"), QStringLiteral("1"), QStringLiteral("0"));
         addHistory(state, QStringLiteral("4200002"), QStringLiteral("1"), QStringLiteral("1"));
-        state.QuestionHistory[static_cast<size_t>(++state.HistoryCount)] = drill::placeholderRecord(QStringLiteral("*"));
+        state.QuestionHistory[static_cast<size_t>(++state.HistoryCount)] =
+            drill::placeholderRecord(QStringLiteral("*"));
         QCOMPARE(drill::pastResultsText(state, 1), QStringLiteral("2 / 3"));
     }
 
@@ -429,7 +474,8 @@ private slots:
         AppState state = makeState(dir_.path());
         state.Settings[core::ExcludeCorrect] = excludeCorrect;
         addNumbered(state, 1, bankSize);
-        for (int i = 1; i <= answeredBefore; ++i) addHistory(state, numberedId(i), QStringLiteral("1"), QStringLiteral("1"));
+        for (int i = 1; i <= answeredBefore; ++i)
+            addHistory(state, numberedId(i), QStringLiteral("1"), QStringLiteral("1"));
         const std::int64_t before = state.HistoryCount;
         state.RemainingCount = excludeCorrect == QLatin1String("1") ? 4 : 0; // as the menu computes it
         drill::RunState run;
@@ -450,8 +496,10 @@ private slots:
     void oneVerdictClosesRunOnce_data() {
         QTest::addColumn<QString>("selectMode");
         QTest::addColumn<QString>("excludeCorrect");
-        QTest::newRow("exclusion, exactly ten left") << "0" << "1";
-        QTest::newRow("examination, last question at position ten") << "1" << "0";
+        QTest::newRow("exclusion, exactly ten left") << "0"
+                                                     << "1";
+        QTest::newRow("examination, last question at position ten") << "1"
+                                                                    << "0";
     }
     void oneVerdictClosesRunOnce() {
         QFETCH(QString, selectMode);
@@ -470,7 +518,8 @@ private slots:
         }
         QVERIFY(outcome.runOver && outcome.showJudgment);
         QCOMPARE(state.HistoryCount, 10LL);
-        for (std::int64_t k = 1; k <= 10; ++k) QCOMPARE(state.QuestionHistory[static_cast<size_t>(k)].Result, QStringLiteral("1"));
+        for (std::int64_t k = 1; k <= 10; ++k)
+            QCOMPARE(state.QuestionHistory[static_cast<size_t>(k)].Result, QStringLiteral("1"));
     }
 
     void byExaminationAcrossBlocks() {
@@ -509,14 +558,17 @@ private slots:
         QFETCH(int, dropped);
         AppState state = makeState(dir_.path());
         add(state, question(QStringLiteral("4900001"), QStringLiteral("100")));
-        for (qint64 k = 1; k <= before; ++k) addHistory(state, QStringLiteral("%1").arg(k, 7, 10, QLatin1Char('0')), QStringLiteral("0"), QStringLiteral("1"));
+        for (qint64 k = 1; k <= before; ++k)
+            addHistory(state, QStringLiteral("%1").arg(k, 7, 10, QLatin1Char('0')), QStringLiteral("0"),
+                       QStringLiteral("1"));
         drill::RunState run;
         run.QuestionIndex[1] = 1;
         run.Results[1] = 1;
         drill::appendHistoryBlock(state, run, 1);
         QCOMPARE(state.HistoryCount, after);
         QCOMPARE(state.QuestionHistory[1].QuestionId, QStringLiteral("%1").arg(dropped + 1, 7, 10, QLatin1Char('0')));
-        QCOMPARE(state.QuestionHistory[static_cast<size_t>(after - 10)].QuestionId, QStringLiteral("%1").arg(before, 7, 10, QLatin1Char('0')));
+        QCOMPARE(state.QuestionHistory[static_cast<size_t>(after - 10)].QuestionId,
+                 QStringLiteral("%1").arg(before, 7, 10, QLatin1Char('0')));
         QCOMPARE(state.QuestionHistory[static_cast<size_t>(after - 9)].QuestionId, QStringLiteral("4900001"));
     }
 
@@ -559,12 +611,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("folder");
         const QString tail = core::kPictureFolderTail;
-        QTest::newRow("nowhere") << QStringList{} << "f1.png" << "";
-        QTest::newRow("on E") << QStringList{"e"} << "f1.png" << "E" + tail;
-        QTest::newRow("C before D") << QStringList{"d", "c"} << "f1.png" << "C" + tail;
-        QTest::newRow("a broken copy is passed over") << QStringList{"d!", "f"} << "f1.png" << "F" + tail;
-        QTest::newRow("a path separator") << QStringList{"c"} << "sub/f1.png" << "";
-        QTest::newRow("a parent folder") << QStringList{"c"} << "..\\f1.png" << "";
+        QTest::newRow("nowhere") << QStringList{} << "f1.png"
+                                 << "";
+        QTest::newRow("on E") << QStringList{"e"} << "f1.png"
+                              << "E" + tail;
+        QTest::newRow("C before D") << QStringList{"d", "c"} << "f1.png"
+                                    << "C" + tail;
+        QTest::newRow("a broken copy is passed over") << QStringList{"d!", "f"} << "f1.png"
+                                                      << "F" + tail;
+        QTest::newRow("a path separator") << QStringList{"c"} << "sub/f1.png"
+                                          << "";
+        QTest::newRow("a parent folder") << QStringList{"c"} << "..\\f1.png"
+                                         << "";
     }
     void figureSearch() {
         QFETCH(QStringList, files);
@@ -575,10 +633,13 @@ private slots:
         AppState state = makeState(root.path());
         for (const QString &file : files) {
             const QString program = drives.programFolder(file.left(1));
-            for (const QString &path : {program + QStringLiteral("/zuhan/f1.png"), program + QStringLiteral("/zuhan/sub/f1.png"),
-                                        program + QStringLiteral("/f1.png")}) {
-                if (file.endsWith(QLatin1Char('!'))) QVERIFY(testsupport::writeNotAPicture(path, "not a picture"));
-                else QVERIFY(testsupport::writePicture(path, QSize(40, 30), Qt::white));
+            for (const QString &path :
+                 {program + QStringLiteral("/zuhan/f1.png"), program + QStringLiteral("/zuhan/sub/f1.png"),
+                  program + QStringLiteral("/f1.png")}) {
+                if (file.endsWith(QLatin1Char('!')))
+                    QVERIFY(testsupport::writeNotAPicture(path, "not a picture"));
+                else
+                    QVERIFY(testsupport::writePicture(path, QSize(40, 30), Qt::white));
             }
         }
         QCOMPARE(drill::FC_GET_PICTURE_PATH(state, name), folder);

@@ -5,12 +5,12 @@
 #include "drill/frm_hantei.h"
 #include "drill/frm_mondai.h"
 #include "drill/frm_picture.h"
-#include "tests/test_support.h"
 #include "menu/frm_menu.h"
 #include "platform/browser.h"
 #include "platform/desktop_browser.h"
-#include "platform/scripted_message_boxes.h"
 #include "platform/random_source.h"
+#include "platform/scripted_message_boxes.h"
+#include "tests/test_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,14 +35,16 @@ public:
     QList<int> elements;
 
 private:
-    testsupport::AnswerDialogs<drill::FrmHantei> answer_{[this](drill::FrmHantei &banner) {
-        QStringList visible;
-        for (QLabel *label : banner.imgHantei)
-            if (label->isVisibleTo(&banner)) visible.append(label->objectName());
-        shown.append(visible.size() == 1 ? visible.first() : QStringLiteral("several"));
-        elements.append(banner.shownElement());
-        QTest::mouseClick(&banner, Qt::LeftButton, {}, QPoint(20, 20));
-    }, testsupport::AnswerDialogs<drill::FrmHantei>::EveryOne};
+    testsupport::AnswerDialogs<drill::FrmHantei> answer_{
+        [this](drill::FrmHantei &banner) {
+            QStringList visible;
+            for (QLabel *label : banner.imgHantei)
+                if (label->isVisibleTo(&banner)) visible.append(label->objectName());
+            shown.append(visible.size() == 1 ? visible.first() : QStringLiteral("several"));
+            elements.append(banner.shownElement());
+            QTest::mouseClick(&banner, Qt::LeftButton, {}, QPoint(20, 20));
+        },
+        testsupport::AnswerDialogs<drill::FrmHantei>::EveryOne};
 };
 
 // Calls back when a judgment banner is shown, before it is painted.
@@ -68,15 +70,17 @@ private:
 AppState makeState(const QString &folder, int questions, const QString &selectMode, const QString &excludeCorrect) {
     AppState state = testsupport::stateIn(folder);
     state.TitleText = QStringLiteral("臨床検査技師国家試験問題集 2004");
-    state.Settings = {QString(), selectMode, QStringLiteral("0"), excludeCorrect, QStringLiteral("0"), QStringLiteral("*")};
+    state.Settings = {QString(),      selectMode,          QStringLiteral("0"),
+                      excludeCorrect, QStringLiteral("0"), QStringLiteral("*")};
     state.WindowTop = 1500;
     state.WindowLeft = 1800;
     testsupport::fillBank(state, questions, [](int i) {
         QString seikai = QString::number(i % 5 + 1);
         if (i % 3 == 0) seikai += QLatin1Char('|') + QString::number((i + 2) % 5 + 1);
         return testsupport::question(testsupport::numberedId(i), QStringLiteral("第42回（1996年）午前"),
-                                   i % 2 ? QStringLiteral("100") : QStringLiteral("840"), QStringLiteral("問%1の本文。").arg(i),
-                                   QStringLiteral("問%1の解説。†第二段落。").arg(i), seikai);
+                                     i % 2 ? QStringLiteral("100") : QStringLiteral("840"),
+                                     QStringLiteral("問%1の本文。").arg(i),
+                                     QStringLiteral("問%1の解説。†第二段落。").arg(i), seikai);
     });
     state.RunLength = core::kStandardRunLength;
     return state;
@@ -89,15 +93,21 @@ drill::FrmMondai *openOn(AppState &state, std::int64_t number) {
     return drill::openQuestionWindow(state, nullptr);
 }
 
-drill::FrmMondai *questionWindow() { return testsupport::openWindows<drill::FrmMondai>().value(0); }
+drill::FrmMondai *questionWindow() {
+    return testsupport::openWindows<drill::FrmMondai>().value(0);
+}
 
-QPushButton *button(drill::FrmMondai *window, const char *name) { return window->button(name); }
+QPushButton *button(drill::FrmMondai *window, const char *name) {
+    return window->button(name);
+}
 
 bool shown(drill::FrmMondai *window, const char *name) {
     return window->findChild<QWidget *>(QLatin1String(name))->isVisibleTo(window);
 }
 
-QString questionText(drill::FrmMondai *window) { return window->textField("txtMONDAI")->toPlainText(); }
+QString questionText(drill::FrmMondai *window) {
+    return window->textField("txtMONDAI")->toPlainText();
+}
 
 // Marks the correct choices (or the first wrong one) by clicking and presses "判定".
 void answerOnScreen(drill::FrmMondai *window, bool correctly) {
@@ -359,8 +369,10 @@ private slots:
         BannerOnShow onShow([&](drill::FrmHantei *banner) {
             linesWhenShown = fileLines(rireki);
             QTimer::singleShot(0, banner, [&, banner] {
-                if (writable) (void)QTest::qWaitFor([&] { return fileLines(rireki) == 10; }, 5000);
-                else QTest::qWait(50);
+                if (writable)
+                    (void)QTest::qWaitFor([&] { return fileLines(rireki) == 10; }, 5000);
+                else
+                    QTest::qWait(50);
                 linesWhileOpen = fileLines(rireki);
                 boxesWhileOpen = boxes_.shown.size();
                 QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(20, 20));
@@ -387,7 +399,8 @@ private slots:
 
     void noQuestionKeepsTheMenu() {
         AppState &state = kept(makeState(dir_.path(), 4, QStringLiteral("0"), QStringLiteral("0")));
-        for (int g = 1; g <= core::kGenreCount; ++g) state.GenreSelection[g] = g == 3 ? QStringLiteral("1") : QStringLiteral("0");
+        for (int g = 1; g <= core::kGenreCount; ++g)
+            state.GenreSelection[g] = g == 3 ? QStringLiteral("1") : QStringLiteral("0");
         menu::FrmMenu menu(state);
         app::connectMenuRequests(menu, state);
         menu.show();
@@ -404,10 +417,14 @@ private slots:
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("folder");
         const QString onE = QStringLiteral("E") + core::kPictureFolderTail;
-        QTest::newRow("found on drive E") << "0" << "fig.png" << true << onE;
-        QTest::newRow("without figures") << "1" << "fig.png" << false << "";
-        QTest::newRow("no such figure") << "0" << "other.png" << false << "";
-        QTest::newRow("a name that leaves the folder") << "0" << "../fig.png" << false << "";
+        QTest::newRow("found on drive E") << "0"
+                                          << "fig.png" << true << onE;
+        QTest::newRow("without figures") << "1"
+                                         << "fig.png" << false << "";
+        QTest::newRow("no such figure") << "0"
+                                        << "other.png" << false << "";
+        QTest::newRow("a name that leaves the folder") << "0"
+                                                       << "../fig.png" << false << "";
     }
     void figureThumbnail() {
         QFETCH(QString, noFigures);

@@ -98,15 +98,33 @@ void TestMenu::remainingCount_data() {
     QTest::addColumn<qint64>("remaining");
     // History 1: 40 questions answered correctly, five of them in two runs, plus wrong answers and
     // cleared exclusions that must not count.
-    QTest::newRow("40 of 100 answered") << "0" << "1" << "1111111111" << 1 << "60問" << true << qint64(60);
-    QTest::newRow("no history") << "0" << "1" << "1111111111" << 0 << "100問" << true << qint64(100);
-    QTest::newRow("one genre") << "0" << "1" << "1000000000" << 1 << "6問" << true << qint64(6);
-    QTest::newRow("every question answered") << "0" << "1" << "1111111111" << 2 << "0問" << false << qint64(0);
-    QTest::newRow("no genre, counting") << "0" << "1" << "0000000000" << 0 << "0問" << false << qint64(0);
-    QTest::newRow("exclusion off") << "0" << "0" << "1111111111" << 1 << "" << true << qint64(0);
-    QTest::newRow("by examination") << "1" << "1" << "0000000001" << 1 << "" << true << qint64(0);
-    QTest::newRow("by examination, no genre") << "1" << "1" << "0000000000" << 1 << "" << false << qint64(0);
-    QTest::newRow("no genre, exclusion off") << "0" << "0" << "0000000000" << 0 << "" << false << qint64(0);
+    QTest::newRow("40 of 100 answered") << "0"
+                                        << "1"
+                                        << "1111111111" << 1 << "60問" << true << qint64(60);
+    QTest::newRow("no history") << "0"
+                                << "1"
+                                << "1111111111" << 0 << "100問" << true << qint64(100);
+    QTest::newRow("one genre") << "0"
+                               << "1"
+                               << "1000000000" << 1 << "6問" << true << qint64(6);
+    QTest::newRow("every question answered") << "0"
+                                             << "1"
+                                             << "1111111111" << 2 << "0問" << false << qint64(0);
+    QTest::newRow("no genre, counting") << "0"
+                                        << "1"
+                                        << "0000000000" << 0 << "0問" << false << qint64(0);
+    QTest::newRow("exclusion off") << "0"
+                                   << "0"
+                                   << "1111111111" << 1 << "" << true << qint64(0);
+    QTest::newRow("by examination") << "1"
+                                    << "1"
+                                    << "0000000001" << 1 << "" << true << qint64(0);
+    QTest::newRow("by examination, no genre") << "1"
+                                              << "1"
+                                              << "0000000000" << 1 << "" << false << qint64(0);
+    QTest::newRow("no genre, exclusion off") << "0"
+                                             << "0"
+                                             << "0000000000" << 0 << "" << false << qint64(0);
 }
 
 void TestMenu::remainingCount() {
@@ -163,7 +181,8 @@ void TestMenu::windowShowsStateAndCaptions() {
     QCOMPARE(window.findChild<QLabel *>("lblNendo")->text(), QStringLiteral("2004年版"));
     QCOMPARE(window.findChild<QLabel *>("lblMondai")->text(), QStringLiteral("99問"));
     const QStringList names{"cmdStart", "cmdGraph1", "cmdGraph2", "cmdOption", "cmdVer", "cmdHelp", "cmdEnd"};
-    const QStringList captions{"問題スタート", "時系列成績グラフ", "ジャンル別成績グラフ", "オプション", "バージョン情報", "ヘルプ", "終了"};
+    const QStringList captions{
+        "問題スタート", "時系列成績グラフ", "ジャンル別成績グラフ", "オプション", "バージョン情報", "ヘルプ", "終了"};
     for (int i = 0; i < names.size(); ++i) {
         auto *button = window.findChild<QPushButton *>(names[i]);
         QVERIFY2(button, qPrintable(names[i]));
@@ -209,8 +228,10 @@ void TestMenu::closingSavesLikeTheEndButton() {
     menu::FrmMenu window(state);
     QSignalSpy closed(&window, &menu::FrmMenu::closed);
     window.show();
-    if (byEndButton) QTest::mouseClick(window.findChild<QPushButton *>("cmdEnd"), Qt::LeftButton);
-    else window.close();
+    if (byEndButton)
+        QTest::mouseClick(window.findChild<QPushButton *>("cmdEnd"), Qt::LeftButton);
+    else
+        window.close();
     QCOMPARE(closed.count(), 1);
     QVERIFY(!window.isVisible());
     QCOMPARE(readAll(dir.filePath("rireki")), QByteArray("45000030*1300\r\n"));

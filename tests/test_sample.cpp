@@ -14,8 +14,7 @@
 namespace {
 
 // Question figure and explanation figure are fields 5 and 7 of a question line.
-QSet<QString> figuresNamedIn(const QString &path)
-{
+QSet<QString> figuresNamedIn(const QString &path) {
     QSet<QString> names;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return names;
@@ -29,8 +28,7 @@ QSet<QString> figuresNamedIn(const QString &path)
     return names;
 }
 
-QStringList bankLines()
-{
+QStringList bankLines() {
     QFile file(QStringLiteral(VELK_SAMPLE_BANK));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -45,14 +43,12 @@ class TestSample : public QObject {
     Q_OBJECT
 
 private slots:
-    void bankNamesFigures()
-    {
+    void bankNamesFigures() {
         QVERIFY2(QFileInfo::exists(QStringLiteral(VELK_SAMPLE_BANK)), VELK_SAMPLE_BANK);
         QVERIFY(!figuresNamedIn(QStringLiteral(VELK_SAMPLE_BANK)).isEmpty());
     }
 
-    void labelledAsOriginalQuestions()
-    {
+    void labelledAsOriginalQuestions() {
         const QStringList lines = bankLines();
         QVERIFY(lines.size() > 3);
         QVERIFY2(lines[0].contains(QStringLiteral("オリジナル問題")), qPrintable(lines[0]));
@@ -67,8 +63,7 @@ private slots:
 
     // What the stem asks for and what is judged correct agree: a single-answer stem has one key (none for
     // 「解なし」) unless the any-one rule is set and the stem says so; 「2つ選べ」 has exactly two keys.
-    void questionKeepsHouseRules_data()
-    {
+    void questionKeepsHouseRules_data() {
         QTest::addColumn<QStringList>("fields");
         const QStringList lines = bankLines();
         for (qsizetype i = 3; i < lines.size(); ++i) {
@@ -77,8 +72,7 @@ private slots:
         }
     }
 
-    void questionKeepsHouseRules()
-    {
+    void questionKeepsHouseRules() {
         QFETCH(QStringList, fields);
         QVERIFY(fields.size() > Rule);
         int keys = 0;
@@ -86,15 +80,16 @@ private slots:
         const QString &stem = fields[Stem];
         const bool anyOne = fields[Rule] == QLatin1String("1");
         QCOMPARE(stem.contains(QStringLiteral("どちらを選んでもよい")), anyOne);
-        if (anyOne || stem.contains(QStringLiteral("2つ選べ"))) QCOMPARE(keys, 2);
-        else QVERIFY2(keys <= 1, qPrintable(QStringLiteral("%1 keys under a single-answer stem").arg(keys)));
+        if (anyOne || stem.contains(QStringLiteral("2つ選べ")))
+            QCOMPARE(keys, 2);
+        else
+            QVERIFY2(keys <= 1, qPrintable(QStringLiteral("%1 keys under a single-answer stem").arg(keys)));
         if (!anyOne) QVERIFY(fields[Rule].isEmpty() || fields[Rule] == QLatin1String("0"));
         QVERIFY2(fields[Explanation].startsWith(QStringLiteral("正解は")), qPrintable(fields[Explanation].left(30)));
     }
 
     // One house style across the bank, and no invented history of past examinations.
-    void houseStyle_data()
-    {
+    void houseStyle_data() {
         QTest::addColumn<QString>("pattern");
         QTest::newRow("exam history") << QStringLiteral("出題時|正解とされた|正解として扱");
         QTest::newRow("pairs with one dash") << QStringLiteral("―|—| - ");
@@ -106,17 +101,16 @@ private slots:
         QTest::newRow("Ⅰ型") << QStringLiteral("(?<![A-Za-z])I型");
     }
 
-    void houseStyle()
-    {
+    void houseStyle() {
         QFETCH(QString, pattern);
         const QRegularExpression re(pattern);
         const QStringList lines = bankLines();
         for (qsizetype i = 3; i < lines.size(); ++i)
-            QVERIFY2(!re.match(lines[i]).hasMatch(), qPrintable(QStringLiteral("line %1: %2").arg(i + 1).arg(re.match(lines[i]).captured())));
+            QVERIFY2(!re.match(lines[i]).hasMatch(),
+                     qPrintable(QStringLiteral("line %1: %2").arg(i + 1).arg(re.match(lines[i]).captured())));
     }
 
-    void figureIsDrawnAndFits_data()
-    {
+    void figureIsDrawnAndFits_data() {
         QTest::addColumn<QString>("name");
         const QSet<QString> all = figuresNamedIn(QStringLiteral(VELK_SAMPLE_BANK));
         QStringList names(all.begin(), all.end());
@@ -124,8 +118,7 @@ private slots:
         for (const QString &name : names) QTest::newRow(qPrintable(name)) << name;
     }
 
-    void figureIsDrawnAndFits()
-    {
+    void figureIsDrawnAndFits() {
         QFETCH(QString, name);
         const QString path = QDir(QStringLiteral(VELK_SAMPLE_FIGURES)).filePath(name);
         QVERIFY2(QFileInfo::exists(path), qPrintable(path + QStringLiteral(" was not drawn")));

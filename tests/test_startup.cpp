@@ -8,13 +8,13 @@
 #include "platform/scripted_message_boxes.h"
 #include "tests/test_support.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDeadlineTimer>
 #include <QProcess>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -31,7 +31,8 @@ using testsupport::writeAll;
 QByteArray generatedBank(int questions) {
     QStringList lines{QStringLiteral("臨床検査技師国家試験 過去問ドリル 2004"), QStringLiteral("生成した問題集 Ver.2"),
                       QStringLiteral("ｺﾋﾟｰﾗｲﾄ (C) 2026 ㈱テスト")};
-    const QStringList phrases{QStringLiteral("血清蛋白分画について正しいのはどれか。"), QStringLiteral("†ａ　ＡＬＰは骨で産生される。"),
+    const QStringList phrases{QStringLiteral("血清蛋白分画について正しいのはどれか。"),
+                              QStringLiteral("†ａ　ＡＬＰは骨で産生される。"),
                               QStringLiteral("髙橋の法則（①②③）は成り立つ。"), QStringLiteral("ｱﾙﾌﾞﾐﾝ 4.5 g/dL"),
                               QStringLiteral("Ⅰ型とⅡ型を区別する。")};
     const QStringList genres{"100", "200", "300", "400", "500", "600", "700", "800", "840", "860"};
@@ -39,14 +40,19 @@ QByteArray generatedBank(int questions) {
         QString text;
         for (int i = 0; i < 1 + q % 23; ++i) text += phrases[(q + i) % phrases.size()];
         const QString id = QStringLiteral("%1%2").arg(42 + (q - 1) * 8 / questions).arg(q, 5, 10, QLatin1Char('0'));
-        QStringList fields{id, QStringLiteral("第%1回午前").arg(42 + q % 8), genres[q % 10],
+        QStringList fields{id,
+                           QStringLiteral("第%1回午前").arg(42 + q % 8),
+                           genres[q % 10],
                            text + QStringLiteral("　①甲　②乙　③丙　④丁　⑤戊"),
                            q % 7 == 0 ? QStringLiteral("fig%1.jpg").arg(q) : QString(),
                            q % 5 == 0 ? QString() : QStringLiteral("解説†") + phrases[q % phrases.size()],
                            q % 11 == 0 ? QStringLiteral("k%1.png").arg(q) : QString(),
                            q % 13 == 0 ? QString() : QString::number(1 + q % 5),
-                           q % 3 == 0 ? QString::number(1 + (q + 2) % 5) : QString(), QString(), QString(),
-                           q % 17 == 0 ? QStringLiteral("5") : QString(), q % 9 == 0 ? QStringLiteral("1") : QString()};
+                           q % 3 == 0 ? QString::number(1 + (q + 2) % 5) : QString(),
+                           QString(),
+                           QString(),
+                           q % 17 == 0 ? QStringLiteral("5") : QString(),
+                           q % 9 == 0 ? QStringLiteral("1") : QString()};
         QString line = fields.join(QLatin1Char('|')) + QLatin1Char('|');
         if (q % 101 == 0) line += QStringLiteral("余り|");
         lines.append(line);
@@ -58,7 +64,9 @@ QByteArray generatedBank(int questions) {
 void compareStrings(const QString &actual, const QString &expected, const char *what, qint64 record) {
     if (actual != expected || actual.isNull() != expected.isNull())
         QFAIL(qPrintable(QStringLiteral("%1 of record %2: \"%3\" against \"%4\"")
-                             .arg(QLatin1String(what)).arg(record).arg(actual, expected)));
+                             .arg(QLatin1String(what))
+                             .arg(record)
+                             .arg(actual, expected)));
 }
 
 void compareBanks(const core::AppState &actual, const core::AppState &expected) {
@@ -86,7 +94,9 @@ struct Folder {
         state.WorkingFolder = dir.path();
         return state;
     }
-    QString cacheFile() const { return core::bankCachePath(cache(), QFileInfo(path(QStringLiteral("data"))).absoluteFilePath()); }
+    QString cacheFile() const {
+        return core::bankCachePath(cache(), QFileInfo(path(QStringLiteral("data"))).absoluteFilePath());
+    }
 };
 
 enum class Read { Decoded, FromCache };
@@ -129,7 +139,8 @@ void TestStartup::cacheGivesTheDecodedBank_data() {
     QTest::addColumn<QByteArray>("bank");
     QTest::newRow("sample bank") << readAll(QStringLiteral(VELK_SAMPLE_DATA));
     QTest::newRow("2,000 generated questions") << generatedBank(2000);
-    QTest::newRow("no questions") << storedLines({QStringLiteral("題 2004"), QStringLiteral("二"), QStringLiteral("三")});
+    QTest::newRow("no questions") << storedLines(
+        {QStringLiteral("題 2004"), QStringLiteral("二"), QStringLiteral("三")});
 }
 
 void TestStartup::cacheGivesTheDecodedBank() {
@@ -179,11 +190,16 @@ void TestStartup::staleOrDamagedCacheIsRebuilt_data() {
         QVERIFY(file.open(QIODevice::Append));
         file.write(*core::EncodeLine(QStringLiteral("4900001|第49回|860|追加の問題|||||1|||||")) + "\r\n");
     });
-    QTest::newRow("cache cut short") << std::function<void(const Folder &)>(editCache([](QByteArray &b) { b.chop(100); }));
-    QTest::newRow("cache text damaged") << std::function<void(const Folder &)>(editCache([](QByteArray &b) { b[b.size() - 40] ^= 0x10; }));
-    QTest::newRow("cache header damaged") << std::function<void(const Folder &)>(editCache([](QByteArray &b) { b[40] ^= 0x01; }));
-    QTest::newRow("cache of another format") << std::function<void(const Folder &)>(editCache([](QByteArray &b) { b[8] ^= 0x7F; }));
-    QTest::newRow("cache grew") << std::function<void(const Folder &)>(editCache([](QByteArray &b) { b.append(QByteArray(64, 'x')); }));
+    QTest::newRow("cache cut short") << std::function<void(const Folder &)>(
+        editCache([](QByteArray &b) { b.chop(100); }));
+    QTest::newRow("cache text damaged") << std::function<void(const Folder &)>(
+        editCache([](QByteArray &b) { b[b.size() - 40] ^= 0x10; }));
+    QTest::newRow("cache header damaged")
+        << std::function<void(const Folder &)>(editCache([](QByteArray &b) { b[40] ^= 0x01; }));
+    QTest::newRow("cache of another format")
+        << std::function<void(const Folder &)>(editCache([](QByteArray &b) { b[8] ^= 0x7F; }));
+    QTest::newRow("cache grew") << std::function<void(const Folder &)>(
+        editCache([](QByteArray &b) { b.append(QByteArray(64, 'x')); }));
     QTest::newRow("cache empty") << std::function<void(const Folder &)>(editCache([](QByteArray &b) { b.clear(); }));
     QTest::newRow("cache is a folder") << std::function<void(const Folder &)>([](const Folder &folder) {
         QVERIFY(QFile::remove(folder.cacheFile()));
@@ -319,7 +335,8 @@ void TestStartup::realProgramStartsAndClosesEveryTime() {
         bool caught = false;
         while (!caught && !listening.hasExpired() && velk.state() == QProcess::Running) {
             for (const QByteArray &line : readAll(status).split('\n'))
-                if (line.startsWith("SigCgt:")) caught = (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+                if (line.startsWith("SigCgt:"))
+                    caught = (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
             if (!caught) QThread::msleep(5);
         }
         QVERIFY2(caught, qPrintable(QStringLiteral("start %1 never listened for a close request").arg(start)));
@@ -331,7 +348,8 @@ void TestStartup::realProgramStartsAndClosesEveryTime() {
             QFAIL(qPrintable(QStringLiteral("start %1 did not close when asked").arg(start)));
         }
         const QByteArray said = velk.readAllStandardError() + velk.readAllStandardOutput();
-        QVERIFY2(said.isEmpty(), qPrintable(QStringLiteral("start %1 said: %2").arg(start).arg(QString::fromLocal8Bit(said))));
+        QVERIFY2(said.isEmpty(),
+                 qPrintable(QStringLiteral("start %1 said: %2").arg(start).arg(QString::fromLocal8Bit(said))));
         QCOMPARE(velk.exitStatus(), QProcess::NormalExit);
         QCOMPARE(velk.exitCode(), 0);
         // Closed by the menu, which saves.

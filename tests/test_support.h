@@ -76,7 +76,9 @@ inline int fileLines(const QString &path) {
 }
 
 // Ids of numbered fixture questions: 4200000, 4200001, ...
-inline QString numberedId(int i) { return QStringLiteral("42%1").arg(i, 5, 10, QLatin1Char('0')); }
+inline QString numberedId(int i) {
+    return QStringLiteral("42%1").arg(i, 5, 10, QLatin1Char('0'));
+}
 
 // A bank record whose text ends in the five choices; seikai "2|4" makes choices 2 and 4 correct.
 inline core::QuestionRecord question(const QString &id, const QString &examination, const QString &genre,
@@ -153,8 +155,7 @@ inline bool writeNotAPicture(const QString &path, const QByteArray &bytes) {
 }
 
 // The shown top-level windows of one kind.
-template <typename Window>
-QList<Window *> openWindows() {
+template <typename Window> QList<Window *> openWindows() {
     QList<Window *> found;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *window = qobject_cast<Window *>(w); window && window->isVisible()) found.append(window);
@@ -163,8 +164,7 @@ QList<Window *> openWindows() {
 
 // Answers modal dialogs of type Dialog as they are shown (the next one only, or every one while it lives):
 // act runs inside the dialog's own event loop, as a user's click would.
-template <typename Dialog>
-class AnswerDialogs final : public QObject {
+template <typename Dialog> class AnswerDialogs final : public QObject {
 public:
     enum Scope { NextOnly, EveryOne };
     explicit AnswerDialogs(std::function<void(Dialog &)> act, Scope scope = NextOnly)
@@ -178,7 +178,8 @@ protected:
         auto *dialog = qobject_cast<Dialog *>(watched);
         if (!dialog || !dialog->isModal()) return false;
         if (scope_ == NextOnly) qApp->removeEventFilter(this);
-        QMetaObject::invokeMethod(dialog, [dialog, act = act_] { act(*dialog); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            dialog, [dialog, act = act_] { act(*dialog); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -188,6 +189,8 @@ private:
 };
 
 // Runs the deletions that closed windows leave queued.
-inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+inline void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 } // namespace testsupport

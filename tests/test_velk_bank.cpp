@@ -10,17 +10,22 @@
 
 namespace {
 
-const QStringList kHeader{QStringLiteral("臨床検査技師国家試験 2004"), QStringLiteral("Ver.1.0"), QStringLiteral("(C) 2026")};
+const QStringList kHeader{QStringLiteral("臨床検査技師国家試験 2004"), QStringLiteral("Ver.1.0"),
+                          QStringLiteral("(C) 2026")};
 
 QString examText(const QString &id) {
     const int exam = id.left(2).toInt();
-    return QStringLiteral("第%1回（%2年）%3").arg(exam).arg(1954 + exam).arg(id.mid(2, 1) == QLatin1String("2") ? "午後" : "午前");
+    return QStringLiteral("第%1回（%2年）%3")
+        .arg(exam)
+        .arg(1954 + exam)
+        .arg(id.mid(2, 1) == QLatin1String("2") ? "午後" : "午前");
 }
 
-QString record(const QString &id, const QString &genre = QStringLiteral("300"), const QString &answers = QStringLiteral("2|4|||"),
-               const QString &figure = QString(), const QString &rule = QString()) {
-    return id + '|' + examText(id) + '|' + genre + QStringLiteral("|問題文　①あ　②い　③う　④え　⑤お|") + figure +
-           QStringLiteral("|解説†次の行||") + answers + '|' + rule + '|';
+QString record(const QString &id, const QString &genre = QStringLiteral("300"),
+               const QString &answers = QStringLiteral("2|4|||"), const QString &figure = QString(),
+               const QString &rule = QString()) {
+    return id + '|' + examText(id) + '|' + genre + QStringLiteral("|問題文　①あ　②い　③う　④え　⑤お|") + figure
+           + QStringLiteral("|解説†次の行||") + answers + '|' + rule + '|';
 }
 
 QByteArray stored(const QStringList &lines) {
@@ -45,7 +50,8 @@ Run run(const QStringList &arguments) {
     QProcess process;
     process.start(QStringLiteral(VELK_BANK_PATH), arguments);
     process.waitForFinished(30000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError()),
+            QString::fromUtf8(process.readAllStandardOutput())};
 }
 
 void writeBytes(const QString &path, const QByteArray &bytes) {
@@ -88,7 +94,8 @@ private slots:
 };
 
 void TestVelkBank::roundTrip() {
-    const QStringList lines = kHeader + QStringList{record("4510001"), record("4620002", "860", "||||", "ecg.jpg", "0")};
+    const QStringList lines =
+        kHeader + QStringList{record("4510001"), record("4620002", "860", "||||", "ecg.jpg", "0")};
     QList<banktool::Problem> problems;
     const auto bytes = banktool::encodeBank(lines, &problems);
     QVERIFY(bytes);
@@ -115,56 +122,75 @@ void TestVelkBank::checks_data() {
     QTest::addColumn<QString>("firstMessagePart");
     QTest::addColumn<qsizetype>("firstColumn");
     const QString r = record("4510001");
-    QTest::newRow("clean") << kHeader + QStringList{r, record("4520002", "840", "||||"), record("4620003", "860", "1|3|||", "", "1")}
+    QTest::newRow("clean") << kHeader
+                                  + QStringList{r, record("4520002", "840", "||||"),
+                                                record("4620003", "860", "1|3|||", "", "1")}
                            << QList<qsizetype>{} << QString() << qsizetype(0);
     QTest::newRow("header only") << kHeader << QList<qsizetype>{} << QString() << qsizetype(0);
-    QTest::newRow("missing header") << QStringList{kHeader[0]} << QList<qsizetype>{2} << QStringLiteral("見出しの3行") << qsizetype(0);
-    QTest::newRow("question in the header") << kHeader.mid(0, 2) + QStringList{r, record("4510002")} << QList<qsizetype>{3}
-                                            << QStringLiteral("見出しの3行目（著作権表示）があるはずの所に問題の行") << qsizetype(0);
-    QTest::newRow("no header at all") << QStringList{r} << QList<qsizetype>{1} << QStringLiteral("見出しの1行目（題名）") << qsizetype(0);
+    QTest::newRow("missing header") << QStringList{kHeader[0]} << QList<qsizetype>{2} << QStringLiteral("見出しの3行")
+                                    << qsizetype(0);
+    QTest::newRow("question in the header")
+        << kHeader.mid(0, 2) + QStringList{r, record("4510002")} << QList<qsizetype>{3}
+        << QStringLiteral("見出しの3行目（著作権表示）があるはずの所に問題の行") << qsizetype(0);
+    QTest::newRow("no header at all") << QStringList{r} << QList<qsizetype>{1}
+                                      << QStringLiteral("見出しの1行目（題名）") << qsizetype(0);
     QTest::newRow("a fourth header line") << kHeader + QStringList{QStringLiteral("問題数 1"), r} << QList<qsizetype>{4}
                                           << QStringLiteral("見出しは先頭の3行だけ") << qsizetype(0);
-    QTest::newRow("title without its year") << QStringList{QStringLiteral("臨床検査技師国家試験"), kHeader[1], kHeader[2], r}
-                                            << QList<qsizetype>{1} << QStringLiteral("版の年") << qsizetype(0);
-    QTest::newRow("twelve fields") << kHeader + QStringList{r.chopped(1)} << QList<qsizetype>{4} << QStringLiteral("項目数") << qsizetype(0);
-    QTest::newRow("six-character id") << kHeader + QStringList{record("451001")} << QList<qsizetype>{4} << QStringLiteral("7文字") << qsizetype(0);
+    QTest::newRow("title without its year")
+        << QStringList{QStringLiteral("臨床検査技師国家試験"), kHeader[1], kHeader[2], r} << QList<qsizetype>{1}
+        << QStringLiteral("版の年") << qsizetype(0);
+    QTest::newRow("twelve fields") << kHeader + QStringList{r.chopped(1)} << QList<qsizetype>{4}
+                                   << QStringLiteral("項目数") << qsizetype(0);
+    QTest::newRow("six-character id") << kHeader + QStringList{record("451001")} << QList<qsizetype>{4}
+                                      << QStringLiteral("7文字") << qsizetype(0);
     QTest::newRow("id not digits") << kHeader + QStringList{QString(r).replace(0, 7, "45100a1")} << QList<qsizetype>{4}
                                    << QStringLiteral("半角数字7桁") << qsizetype(0);
-    QTest::newRow("examination 50") << kHeader + QStringList{record("5010001")} << QList<qsizetype>{4} << QStringLiteral("第42～49回") << qsizetype(0);
-    QTest::newRow("id against its examination text") << kHeader + QStringList{QString(r).replace("第45回", "第46回")} << QList<qsizetype>{4}
-                                                     << QStringLiteral("第45回の問題ですが、出題回の項目は「第46回") << qsizetype(0);
-    QTest::newRow("id against its session") << kHeader + QStringList{QString(r).replace("午前", "午後")} << QList<qsizetype>{4}
-                                            << QStringLiteral("3文字目は午後の問題なら「2」") << qsizetype(0);
-    QTest::newRow("descending examinations") << kHeader + QStringList{record("4610001"), record("4510002")} << QList<qsizetype>{5}
-                                             << QStringLiteral("昇順") << qsizetype(0);
-    QTest::newRow("examination text without its number") << kHeader + QStringList{QString(r).replace("第45回", "%1")}
-                                                         << QList<qsizetype>{4} << QStringLiteral("出題回の項目「%1（1999年）午前」に「第45回」") << qsizetype(0);
-    QTest::newRow("duplicate id") << kHeader + QStringList{r, r} << QList<qsizetype>{5} << QStringLiteral("重複") << qsizetype(0);
-    QTest::newRow("unknown genre lists the codes") << kHeader + QStringList{record("4510001", "850")} << QList<qsizetype>{4}
-                                                   << QStringLiteral("使えるのは 100（臨床生理学）、200（臨床検査総論）") << qsizetype(0);
-    QTest::newRow("empty question text") << kHeader + QStringList{QString(r).replace(QRegularExpression("\\|300\\|[^|]*\\|"), "|300||")}
-                                         << QList<qsizetype>{4} << QStringLiteral("問題文（4番目の項目）が空") << qsizetype(0);
-    QTest::newRow("choice without its blank") << kHeader + QStringList{QString(r).replace("　③", "③")} << QList<qsizetype>{4}
-                                              << QStringLiteral("「　③」") << qsizetype(0);
-    QTest::newRow("answer 6") << kHeader + QStringList{record("4510001", "300", "6||||")} << QList<qsizetype>{4} << QStringLiteral("1～5") << qsizetype(0);
-    QTest::newRow("answer after a gap") << kHeader + QStringList{record("4510001", "300", "|3|||")} << QList<qsizetype>{4}
-                                        << QStringLiteral("詰めて") << qsizetype(0);
-    QTest::newRow("judging rule 2") << kHeader + QStringList{record("4510001", "300", "1||||", "", "2")} << QList<qsizetype>{4}
-                                    << QStringLiteral("判定方式「2」") << qsizetype(0);
-    QTest::newRow("judging rule 00") << kHeader + QStringList{record("4510001", "300", "1||||", "", "00")} << QList<qsizetype>{4}
-                                     << QStringLiteral("判定方式") << qsizetype(0);
-    QTest::newRow("figure with a folder") << kHeader + QStringList{record("4510001", "300", "1||||", "../x.jpg")} << QList<qsizetype>{4}
-                                          << QStringLiteral("フォルダー") << qsizetype(0);
-    QTest::newRow("not in code page 932") << kHeader + QStringList{QString(r).replace("問題文", "問題〜")} << QList<qsizetype>{4}
-                                          << QStringLiteral("U+301C") << qsizetype(29);
-    QTest::newRow("combining macron") << kHeader + QStringList{QString(r).replace("問題文", "x\u0304-R")} << QList<qsizetype>{4}
-                                      << QStringLiteral("U+0304") << qsizetype(28);
+    QTest::newRow("examination 50") << kHeader + QStringList{record("5010001")} << QList<qsizetype>{4}
+                                    << QStringLiteral("第42～49回") << qsizetype(0);
+    QTest::newRow("id against its examination text")
+        << kHeader + QStringList{QString(r).replace("第45回", "第46回")} << QList<qsizetype>{4}
+        << QStringLiteral("第45回の問題ですが、出題回の項目は「第46回") << qsizetype(0);
+    QTest::newRow("id against its session")
+        << kHeader + QStringList{QString(r).replace("午前", "午後")} << QList<qsizetype>{4}
+        << QStringLiteral("3文字目は午後の問題なら「2」") << qsizetype(0);
+    QTest::newRow("descending examinations") << kHeader + QStringList{record("4610001"), record("4510002")}
+                                             << QList<qsizetype>{5} << QStringLiteral("昇順") << qsizetype(0);
+    QTest::newRow("examination text without its number")
+        << kHeader + QStringList{QString(r).replace("第45回", "%1")} << QList<qsizetype>{4}
+        << QStringLiteral("出題回の項目「%1（1999年）午前」に「第45回」") << qsizetype(0);
+    QTest::newRow("duplicate id") << kHeader + QStringList{r, r} << QList<qsizetype>{5} << QStringLiteral("重複")
+                                  << qsizetype(0);
+    QTest::newRow("unknown genre lists the codes")
+        << kHeader + QStringList{record("4510001", "850")} << QList<qsizetype>{4}
+        << QStringLiteral("使えるのは 100（臨床生理学）、200（臨床検査総論）") << qsizetype(0);
+    QTest::newRow("empty question text")
+        << kHeader + QStringList{QString(r).replace(QRegularExpression("\\|300\\|[^|]*\\|"), "|300||")}
+        << QList<qsizetype>{4} << QStringLiteral("問題文（4番目の項目）が空") << qsizetype(0);
+    QTest::newRow("choice without its blank") << kHeader + QStringList{QString(r).replace("　③", "③")}
+                                              << QList<qsizetype>{4} << QStringLiteral("「　③」") << qsizetype(0);
+    QTest::newRow("answer 6") << kHeader + QStringList{record("4510001", "300", "6||||")} << QList<qsizetype>{4}
+                              << QStringLiteral("1～5") << qsizetype(0);
+    QTest::newRow("answer after a gap") << kHeader + QStringList{record("4510001", "300", "|3|||")}
+                                        << QList<qsizetype>{4} << QStringLiteral("詰めて") << qsizetype(0);
+    QTest::newRow("judging rule 2") << kHeader + QStringList{record("4510001", "300", "1||||", "", "2")}
+                                    << QList<qsizetype>{4} << QStringLiteral("判定方式「2」") << qsizetype(0);
+    QTest::newRow("judging rule 00") << kHeader + QStringList{record("4510001", "300", "1||||", "", "00")}
+                                     << QList<qsizetype>{4} << QStringLiteral("判定方式") << qsizetype(0);
+    QTest::newRow("figure with a folder") << kHeader + QStringList{record("4510001", "300", "1||||", "../x.jpg")}
+                                          << QList<qsizetype>{4} << QStringLiteral("フォルダー") << qsizetype(0);
+    QTest::newRow("not in code page 932") << kHeader + QStringList{QString(r).replace("問題文", "問題〜")}
+                                          << QList<qsizetype>{4} << QStringLiteral("U+301C") << qsizetype(29);
+    QTest::newRow("combining macron") << kHeader + QStringList{QString(r).replace("問題文", "x\u0304-R")}
+                                      << QList<qsizetype>{4} << QStringLiteral("U+0304") << qsizetype(28);
     QTest::newRow("tab") << kHeader + QStringList{QString(r).replace("解説", "解\t説")} << QList<qsizetype>{4}
                          << QStringLiteral("制御文字 U+0009") << qsizetype(48);
-    QTest::newRow("control character in the title") << QStringList{QStringLiteral("題\x01名 2004"), kHeader[1], kHeader[2]}
-                                                     << QList<qsizetype>{1} << QStringLiteral("U+0001") << qsizetype(2);
-    QTest::newRow("empty line") << kHeader + QStringList{QString(), r} << QList<qsizetype>{4} << QStringLiteral("空の行") << qsizetype(0);
-    QTest::newRow("several problems") << kHeader + QStringList{record("4510001", "999"), record("4410002", "300", "x||||")}
+    QTest::newRow("control character in the title")
+        << QStringList{QStringLiteral("題\x01名 2004"), kHeader[1], kHeader[2]} << QList<qsizetype>{1}
+        << QStringLiteral("U+0001") << qsizetype(2);
+    QTest::newRow("empty line") << kHeader + QStringList{QString(), r} << QList<qsizetype>{4}
+                                << QStringLiteral("空の行") << qsizetype(0);
+    QTest::newRow("several problems") << kHeader
+                                             + QStringList{record("4510001", "999"), record("4410002", "300", "x||||")}
                                       << QList<qsizetype>{4, 5, 5} << QStringLiteral("ジャンル") << qsizetype(0);
 }
 
@@ -187,10 +213,12 @@ void TestVelkBank::classify_data() {
     QTest::newRow("readable") << source << int(banktool::BankForm::Readable);
     QTest::newRow("empty file") << QByteArray() << int(banktool::BankForm::Readable);
     QTest::newRow("stored") << stored(kHeader + QStringList{record("4510001")}) << int(banktool::BankForm::Stored);
-    QTest::newRow("stored with a damaged line") << QByteArray("65 66\r\n67 x6\r\n68\r\n69\r\n") << int(banktool::BankForm::Stored);
+    QTest::newRow("stored with a damaged line")
+        << QByteArray("65 66\r\n67 x6\r\n68\r\n69\r\n") << int(banktool::BankForm::Stored);
     QTest::newRow("code page 932 text") << QByteArray("\x8E\x8E\x8C\xB1|\r\n") << int(banktool::BankForm::Neither);
     QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << int(banktool::BankForm::Neither);
-    QTest::newRow("text without questions") << QByteArray("# notes\nfirst\nsecond\nthird\nfourth\n") << int(banktool::BankForm::Neither);
+    QTest::newRow("text without questions")
+        << QByteArray("# notes\nfirst\nsecond\nthird\nfourth\n") << int(banktool::BankForm::Neither);
 }
 
 void TestVelkBank::classify() {
@@ -209,18 +237,23 @@ void TestVelkBank::storedChecks_data() {
     QTest::newRow("sound") << stored(sound) << QList<qsizetype>{} << QString();
     QTest::newRow("sound, LF only, signed and unsigned codes")
         << stored(sound).replace("\r\n", "\n").replace("-32096", "33440") << QList<qsizetype>{} << QString();
-    QTest::newRow("two spaces") << stored(sound).replace("\r\n86 ", "\r\n86  ") << QList<qsizetype>{2} << QStringLiteral("空白が2つ");
-    QTest::newRow("not a number") << stored(sound) + "52 x6 49\r\n" << QList<qsizetype>{6} << QStringLiteral("「x6」は数ではありません");
+    QTest::newRow("two spaces") << stored(sound).replace("\r\n86 ", "\r\n86  ") << QList<qsizetype>{2}
+                                << QStringLiteral("空白が2つ");
+    QTest::newRow("not a number") << stored(sound) + "52 x6 49\r\n"
+                                  << QList<qsizetype>{6} << QStringLiteral("「x6」は数ではありません");
     QTest::newRow("out of range") << stored(sound) + "70000\r\n" << QList<qsizetype>{6} << QStringLiteral("範囲");
-    QTest::newRow("far out of range") << stored(sound) + "65 99999999999999999999\r\n" << QList<qsizetype>{6} << QStringLiteral("範囲");
+    QTest::newRow("far out of range") << stored(sound) + "65 99999999999999999999\r\n"
+                                      << QList<qsizetype>{6} << QStringLiteral("範囲");
     QTest::newRow("leading space") << stored(sound) + " 65\r\n" << QList<qsizetype>{6} << QStringLiteral("行頭に空白");
     QTest::newRow("blank line") << stored(sound) + "\r\n" << QList<qsizetype>{6} << QStringLiteral("空の行");
     QTest::newRow("two lines") << stored(kHeader.mid(0, 2)) << QList<qsizetype>{3} << QStringLiteral("見出しの3行");
     QTest::newRow("twelve fields") << stored(kHeader + QStringList{record("4510001").chopped(1)}) << QList<qsizetype>{4}
                                    << QStringLiteral("項目数");
-    QTest::newRow("six-character id") << stored(kHeader + QStringList{record("451001")}) << QList<qsizetype>{4} << QStringLiteral("7文字");
-    QTest::newRow("id that swallowed a field") << stored(kHeader + QStringList{record("4510001").replace(7, 1, "x") + "|"})
-                                               << QList<qsizetype>{4} << QStringLiteral("7文字");
+    QTest::newRow("six-character id") << stored(kHeader + QStringList{record("451001")}) << QList<qsizetype>{4}
+                                      << QStringLiteral("7文字");
+    QTest::newRow("id that swallowed a field")
+        << stored(kHeader + QStringList{record("4510001").replace(7, 1, "x") + "|"}) << QList<qsizetype>{4}
+        << QStringLiteral("7文字");
     QTest::newRow("unknown genre") << stored(kHeader + QStringList{record("4510001", "850")}) << QList<qsizetype>{4}
                                    << QStringLiteral("ジャンルコード「850」");
     QTest::newRow("line feed inside a line") << stored(kHeader) + *core::EncodeLine(record("4510001")) + " 10\r\n"
@@ -236,7 +269,8 @@ void TestVelkBank::storedChecks() {
     QList<qsizetype> lines = linesOf(problems);
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     QCOMPARE(lines, problemLines);
-    if (!problems.isEmpty()) QVERIFY2(problems.first().message.contains(firstMessagePart), qPrintable(problems.first().message));
+    if (!problems.isEmpty())
+        QVERIFY2(problems.first().message.contains(firstMessagePart), qPrintable(problems.first().message));
 }
 
 void TestVelkBank::decodeRefusals_data() {
@@ -247,7 +281,8 @@ void TestVelkBank::decodeRefusals_data() {
     QTest::newRow("line feed") << head + "65 10 66\r\n" << qsizetype(4) << QStringLiteral("U+000A");
     QTest::newRow("carriage return") << head + "65 13\r\n" << qsizetype(4) << QStringLiteral("U+000D");
     QTest::newRow("tab") << head + "9\r\n" << qsizetype(4) << QStringLiteral("U+0009");
-    QTest::newRow("does not decode") << QByteArray("65 66\r\n65  66\r\n67\r\n") << qsizetype(2) << QStringLiteral("空白が2つ");
+    QTest::newRow("does not decode") << QByteArray("65 66\r\n65  66\r\n67\r\n") << qsizetype(2)
+                                     << QStringLiteral("空白が2つ");
 }
 
 void TestVelkBank::decodeRefusals() {
@@ -317,7 +352,9 @@ void TestVelkBank::command() {
     QCOMPARE(readBytes(dir.filePath("back.txt")), text);
 
     // A bank that check rejects is not encoded: the same messages, status 1, no file.
-    writeBytes(source, (kHeader + QStringList{record("4510001", "999"), record("4510002").replace("問題文", "問題〜")}).join('\n').toUtf8());
+    writeBytes(source, (kHeader + QStringList{record("4510001", "999"), record("4510002").replace("問題文", "問題〜")})
+                           .join('\n')
+                           .toUtf8());
     const Run rejected = run({"check", source});
     QCOMPARE(rejected.status, 1);
     QVERIFY2(rejected.errors.contains(source + QStringLiteral(":4: ")), qPrintable(rejected.errors));

@@ -33,7 +33,9 @@ QString describe(QStringView text) {
     return QStringLiteral("「%1」(%2)").arg(text).arg(codePoint(c));
 }
 
-bool isControl(QChar c) { return c.category() == QChar::Other_Control; }
+bool isControl(QChar c) {
+    return c.category() == QChar::Other_Control;
+}
 
 // The character that `text` becomes when stored and read back; nullopt when it cannot be stored.
 std::optional<QString> storedAs(QStringView text) {
@@ -52,18 +54,26 @@ void checkCharacters(const QString &line, qsizetype lineNo, QList<Problem> &prob
         const qsizetype width = line.at(i).isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
         const QStringView ch = QStringView(line).sliced(i, width);
         if (width == 1 && isControl(line.at(i))) {
-            problems.append({lineNo,
-                             QStringLiteral("%1文字目に制御文字 %2 があります（改行は「†」で書きます。タブなどの制御文字は書けません）")
-                                 .arg(column).arg(codePoint(line.at(i).unicode())),
-                             column});
+            problems.append(
+                {lineNo,
+                 QStringLiteral(
+                     "%1文字目に制御文字 %2 があります（改行は「†」で書きます。タブなどの制御文字は書けません）")
+                     .arg(column)
+                     .arg(codePoint(line.at(i).unicode())),
+                 column});
         } else if (!representable) {
             const auto back = storedAs(ch);
             if (!back)
-                problems.append({lineNo, QStringLiteral("%1文字目の%2はシフトJIS（コードページ932）で表せません").arg(column).arg(describe(ch)),
+                problems.append({lineNo,
+                                 QStringLiteral("%1文字目の%2はシフトJIS（コードページ932）で表せません")
+                                     .arg(column)
+                                     .arg(describe(ch)),
                                  column});
             else if (*back != ch)
-                problems.append({lineNo, QStringLiteral("%1文字目の%2は格納すると%3に変わります（%3で書いてください）")
-                                             .arg(column).arg(describe(ch), describe(*back)),
+                problems.append({lineNo,
+                                 QStringLiteral("%1文字目の%2は格納すると%3に変わります（%3で書いてください）")
+                                     .arg(column)
+                                     .arg(describe(ch), describe(*back)),
                                  column});
         }
         i += width - 1;
@@ -79,7 +89,8 @@ QString validGenres() {
 
 // The examination number that an examination text such as "第45回（1999年）午前" names, or 0.
 int examOfText(const QString &text) {
-    static const QRegularExpression pattern(QStringLiteral("第\\s*(\\d+)\\s*回"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression pattern(QStringLiteral("第\\s*(\\d+)\\s*回"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
     const auto match = pattern.match(text);
     if (!match.hasMatch()) return 0;
     int value = 0;
@@ -87,7 +98,9 @@ int examOfText(const QString &text) {
     return value;
 }
 
-bool looksLikeQuestion(const QString &line) { return line.count(QLatin1Char('|')) >= 6; }
+bool looksLikeQuestion(const QString &line) {
+    return line.count(QLatin1Char('|')) >= 6;
+}
 
 const char *const kHeaderNames[] = {"1行目（題名）", "2行目（版）", "3行目（著作権表示）"};
 
@@ -112,7 +125,8 @@ void checkHeader(const std::vector<const QString *> &lines, QList<Problem> &prob
     }
     if (lines.size() < 3 && !questionInHeader)
         problems.append({static_cast<qsizetype>(lines.size()) + 1,
-                         QStringLiteral("見出しの3行（題名・版・著作権表示）がそろっていません（%1行しかありません）").arg(lines.size())});
+                         QStringLiteral("見出しの3行（題名・版・著作権表示）がそろっていません（%1行しかありません）")
+                             .arg(lines.size())});
 }
 
 struct RecordContext {
@@ -129,17 +143,22 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
     }
     const auto record = core::SplitRecord(line);
     if (!record || bars != core::kRecordFieldCount || !line.endsWith(QLatin1Char('|'))) {
-        problems.append({lineNo, QStringLiteral("項目数が13ではありません（「|」が%1個。各項目の後に「|」が1つずつ必要です）").arg(bars)});
+        problems.append(
+            {lineNo,
+             QStringLiteral("項目数が13ではありません（「|」が%1個。各項目の後に「|」が1つずつ必要です）").arg(bars)});
         if (!record) return;
     }
 
     const QString &id = record->MONDAI_ID;
     static const QRegularExpression sevenDigits(QStringLiteral("^[0-9]{7}$"));
     if (id.size() != 7)
-        problems.append({lineNo, QStringLiteral("問題ID「%1」が7文字ではありません（%2文字。成績ファイルは問題IDを7文字として記録します）")
-                                     .arg(id, QString::number(id.size()))});
+        problems.append(
+            {lineNo,
+             QStringLiteral("問題ID「%1」が7文字ではありません（%2文字。成績ファイルは問題IDを7文字として記録します）")
+                 .arg(id, QString::number(id.size()))});
     else if (!sevenDigits.match(id).hasMatch())
-        problems.append({lineNo, QStringLiteral("問題ID「%1」は半角数字7桁で書きます（回2桁・午前1/午後2・問題番号4桁）").arg(id)});
+        problems.append(
+            {lineNo, QStringLiteral("問題ID「%1」は半角数字7桁で書きます（回2桁・午前1/午後2・問題番号4桁）").arg(id)});
     if (context.ids.contains(id)) problems.append({lineNo, QStringLiteral("問題ID「%1」が重複しています").arg(id)});
     context.ids.insert(id);
 
@@ -149,12 +168,15 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
         problems.append({lineNo, QStringLiteral("問題ID「%1」の先頭2文字が第42～49回の回数ではありません").arg(id)});
     } else {
         if (exam < context.previousExam)
-            problems.append({lineNo, QStringLiteral("第%1回の問題が第%2回の問題より後にあります（回数の昇順に並べてください）")
-                                         .arg(exam).arg(context.previousExam)});
+            problems.append(
+                {lineNo, QStringLiteral("第%1回の問題が第%2回の問題より後にあります（回数の昇順に並べてください）")
+                             .arg(exam)
+                             .arg(context.previousExam)});
         context.previousExam = std::max(context.previousExam, exam);
         const int named = examOfText(record->SYUTUDAI_NEN);
         if (named == 0)
-            problems.append({lineNo, QStringLiteral("出題回の項目「%1」に「第%2回」のような回数がありません").arg(record->SYUTUDAI_NEN, QString::number(exam))});
+            problems.append({lineNo, QStringLiteral("出題回の項目「%1」に「第%2回」のような回数がありません")
+                                         .arg(record->SYUTUDAI_NEN, QString::number(exam))});
         else if (named != exam)
             problems.append({lineNo, QStringLiteral("問題ID「%1」は第%2回の問題ですが、出題回の項目は「%3」です")
                                          .arg(id, QString::number(exam), record->SYUTUDAI_NEN)});
@@ -162,21 +184,27 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
         const bool morning = record->SYUTUDAI_NEN.contains(QStringLiteral("午前"));
         const bool afternoon = record->SYUTUDAI_NEN.contains(QStringLiteral("午後"));
         if (morning != afternoon && session != QLatin1Char(morning ? '1' : '2'))
-            problems.append({lineNo, QStringLiteral("問題ID「%1」の3文字目は%2の問題なら「%3」です（出題回の項目は「%4」）")
-                                         .arg(id, morning ? QStringLiteral("午前") : QStringLiteral("午後"),
-                                              morning ? QStringLiteral("1") : QStringLiteral("2"), record->SYUTUDAI_NEN)});
+            problems.append(
+                {lineNo, QStringLiteral("問題ID「%1」の3文字目は%2の問題なら「%3」です（出題回の項目は「%4」）")
+                             .arg(id, morning ? QStringLiteral("午前") : QStringLiteral("午後"),
+                                  morning ? QStringLiteral("1") : QStringLiteral("2"), record->SYUTUDAI_NEN)});
     }
 
     if (core::genreIndexOfCode(record->GENRE) == 0)
-        problems.append({lineNo, QStringLiteral("ジャンルコード「%1」は使えません（使えるのは %2）").arg(record->GENRE, validGenres())});
+        problems.append(
+            {lineNo,
+             QStringLiteral("ジャンルコード「%1」は使えません（使えるのは %2）").arg(record->GENRE, validGenres())});
 
     if (record->MONDAI.isEmpty()) {
         problems.append({lineNo, QStringLiteral("問題文（4番目の項目）が空です")});
     } else {
         for (char16_t mark = u'①'; mark <= u'⑤'; ++mark) {
             if (!record->MONDAI.contains(QStringLiteral("　") + QChar(mark)))
-                problems.append({lineNo, QStringLiteral("問題文に選択肢「　%1」（全角空白と丸数字）がありません（選択肢は「　①」～「　⑤」で始めます）")
-                                             .arg(QChar(mark))});
+                problems.append(
+                    {lineNo,
+                     QStringLiteral(
+                         "問題文に選択肢「　%1」（全角空白と丸数字）がありません（選択肢は「　①」～「　⑤」で始めます）")
+                         .arg(QChar(mark))});
         }
     }
 
@@ -189,9 +217,11 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
             continue;
         }
         if (value.size() != 1 || value < QLatin1String("1") || value > QLatin1String("5")) {
-            problems.append({lineNo, QStringLiteral("正解%1「%2」は1～5の数字か空でなければなりません").arg(n).arg(value)});
+            problems.append(
+                {lineNo, QStringLiteral("正解%1「%2」は1～5の数字か空でなければなりません").arg(n).arg(value)});
         } else if (emptySeen) {
-            problems.append({lineNo, QStringLiteral("正解%1の前に空の正解欄があります（正解は前の欄から詰めてください）").arg(n)});
+            problems.append(
+                {lineNo, QStringLiteral("正解%1の前に空の正解欄があります（正解は前の欄から詰めてください）").arg(n)});
         } else if (answers.contains(value)) {
             problems.append({lineNo, QStringLiteral("正解「%1」が2回書かれています").arg(value)});
         }
@@ -200,7 +230,9 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
 
     const QString &rule = record->HANTEI_HOSHIKI;
     if (!rule.isEmpty() && rule != QLatin1String("0") && rule != QLatin1String("1"))
-        problems.append({lineNo, QStringLiteral("判定方式「%1」は使えません（空か「0」で完全一致、「1」でいずれか1つ）").arg(rule)});
+        problems.append(
+            {lineNo,
+             QStringLiteral("判定方式「%1」は使えません（空か「0」で完全一致、「1」でいずれか1つ）").arg(rule)});
 
     for (const QString *name : {&record->M_GAZO_FILE_NAME, &record->K_GAZO_FILE_NAME}) {
         if (!core::isPlainFigureName(*name))
@@ -216,7 +248,8 @@ QList<Problem> checkLines(const std::vector<const QString *> &lines, QList<Probl
         const qsizetype lineNo = static_cast<qsizetype>(i) + 1;
         if (!lines[i]) continue;
         if (problems.size() >= kProblemLimit) {
-            problems.append({lineNo, QStringLiteral("問題が%1件を超えたため、この行から先は調べていません").arg(kProblemLimit)});
+            problems.append(
+                {lineNo, QStringLiteral("問題が%1件を超えたため、この行から先は調べていません").arg(kProblemLimit)});
             break;
         }
         const QString &line = *lines[i];
@@ -228,13 +261,15 @@ QList<Problem> checkLines(const std::vector<const QString *> &lines, QList<Probl
         }
         checkRecord(line, lineNo, context, problems);
     }
-    std::stable_sort(problems.begin(), problems.end(), [](const Problem &a, const Problem &b) { return a.line < b.line; });
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const Problem &a, const Problem &b) { return a.line < b.line; });
     return problems;
 }
 
 // Why a stored line does not decode, with the byte column of the fault.
 Problem undecodable(QByteArrayView line, qsizetype lineNo) {
-    if (line.isEmpty()) return {lineNo, QStringLiteral("空の行です（格納形式の行は文字コードの数を空白1つで区切って並べます）")};
+    if (line.isEmpty())
+        return {lineNo, QStringLiteral("空の行です（格納形式の行は文字コードの数を空白1つで区切って並べます）")};
     if (line.front() == ' ') return {lineNo, QStringLiteral("行頭に空白があります"), 1};
     qsizetype start = 0;
     while (start < line.size()) {
@@ -246,13 +281,19 @@ Problem undecodable(QByteArrayView line, qsizetype lineNo) {
         const qlonglong value = piece.toLongLong(&ok);
         static const QRegularExpression number(QStringLiteral("^-?[0-9]+$"));
         if (!number.match(QString::fromLatin1(piece)).hasMatch())
-            return {lineNo, QStringLiteral("「%1」は数ではありません").arg(QString::fromLatin1(piece.left(20))), start + 1};
+            return {lineNo, QStringLiteral("「%1」は数ではありません").arg(QString::fromLatin1(piece.left(20))),
+                    start + 1};
         if (!ok || value < -32768 || value > 65535)
-            return {lineNo, QStringLiteral("%1 は文字コードの範囲（-32768～65535）の外です").arg(QString::fromLatin1(piece.left(20))), start + 1};
+            return {lineNo,
+                    QStringLiteral("%1 は文字コードの範囲（-32768～65535）の外です")
+                        .arg(QString::fromLatin1(piece.left(20))),
+                    start + 1};
         const auto code = static_cast<std::uint16_t>(value & 0xFFFF);
         if (platform::cp932Character(code) == platform::kNoCharacter)
-            return {lineNo, QStringLiteral("%1（0x%2）はコードページ932の文字を表しません")
-                                .arg(QString::fromLatin1(piece)).arg(QString::number(code, 16).toUpper()),
+            return {lineNo,
+                    QStringLiteral("%1（0x%2）はコードページ932の文字を表しません")
+                        .arg(QString::fromLatin1(piece))
+                        .arg(QString::number(code, 16).toUpper()),
                     start + 1};
         start = end + 1;
         if (start == line.size()) break; // one space after the last number is allowed
@@ -289,7 +330,8 @@ BankForm classify(const QByteArray &bytes, QString *reason) {
     });
     if (codeLines > otherLines) return BankForm::Stored;
 
-    const QString neither = QStringLiteral("格納形式（文字コードの数の列）の問題集でも、UTF-8 で書いた読める形式の問題集でもありません");
+    const QString neither =
+        QStringLiteral("格納形式（文字コードの数の列）の問題集でも、UTF-8 で書いた読める形式の問題集でもありません");
     const auto isUtf8Text = [](QByteArrayView text) {
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         const QString decoded = utf8.decode(text);
@@ -306,7 +348,10 @@ BankForm classify(const QByteArray &bytes, QString *reason) {
         badLine = std::max<qsizetype>(badLine, 1);
     }
     if (badLine != 0) {
-        if (reason) *reason = neither + QStringLiteral("（%1行目が UTF-8 として読めません。読める形式は UTF-8 で保存してください）").arg(badLine);
+        if (reason)
+            *reason = neither
+                      + QStringLiteral("（%1行目が UTF-8 として読めません。読める形式は UTF-8 で保存してください）")
+                            .arg(badLine);
         return BankForm::Neither;
     }
     if (otherLines > 3 && !bytes.contains('|')) {
@@ -366,10 +411,12 @@ std::optional<QStringList> decodeBank(const QByteArray &stored, QList<Problem> *
         const QString &line = *decoded[i];
         for (qsizetype c = 0; c < line.size(); ++c) {
             if (!isControl(line.at(c))) continue;
-            found.append({static_cast<qsizetype>(i) + 1,
-                          QStringLiteral("%1文字目が制御文字 %2 になります（読める形式では行が変わってしまうため、戻せません）")
-                              .arg(c + 1).arg(codePoint(line.at(c).unicode())),
-                          c + 1});
+            found.append(
+                {static_cast<qsizetype>(i) + 1,
+                 QStringLiteral("%1文字目が制御文字 %2 になります（読める形式では行が変わってしまうため、戻せません）")
+                     .arg(c + 1)
+                     .arg(codePoint(line.at(c).unicode())),
+                 c + 1});
             break;
         }
         lines.append(line);
@@ -387,7 +434,8 @@ qsizetype firstNonCanonicalLine(const QByteArray &stored, const QStringList &lin
         ++lineNo;
         const auto encoded = core::EncodeLine(line);
         const QByteArray expected = (encoded ? *encoded : QByteArray()) + "\r\n";
-        if (QByteArrayView(stored).sliced(offset, std::min(stored.size() - offset, expected.size())) != expected) return lineNo;
+        if (QByteArrayView(stored).sliced(offset, std::min(stored.size() - offset, expected.size())) != expected)
+            return lineNo;
         offset += expected.size();
     }
     return offset == stored.size() ? 0 : lineNo + 1;

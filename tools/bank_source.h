@@ -10,9 +10,9 @@
 namespace banktool {
 
 struct Problem {
-    qsizetype line;        // 1-based; 0 for the file as a whole
+    qsizetype line; // 1-based; 0 for the file as a whole
     QString message;
-    qsizetype column = 0;  // 1-based character (stored form: byte) position in the line; 0 for the whole line
+    qsizetype column = 0; // 1-based character (stored form: byte) position in the line; 0 for the whole line
 };
 
 enum class BankForm { Readable, Stored, Neither };

@@ -22,7 +22,8 @@ QTextStream &out() {
 
 const char *const kUsage =
     "使い方:\n"
-    "  velk-bank check  <問題集>                  問題点を行番号つきですべて表示する（読める形式・格納形式のどちらでも）\n"
+    "  velk-bank check  <問題集>                  "
+    "問題点を行番号つきですべて表示する（読める形式・格納形式のどちらでも）\n"
     "  velk-bank encode <読める形式.txt> <data>   UTF-8 の問題集を格納形式 \"data\" にする（問題点があれば書かない）\n"
     "  velk-bank decode <data> <読める形式.txt>   格納形式を UTF-8 の問題集に戻す\n";
 
@@ -72,11 +73,14 @@ std::optional<QStringList> readSource(const QString &path) {
     if (!bytes) return std::nullopt;
     QString reason;
     switch (banktool::classify(*bytes, &reason)) {
-    case banktool::BankForm::Readable: return readableLines(*bytes);
+    case banktool::BankForm::Readable:
+        return readableLines(*bytes);
     case banktool::BankForm::Stored:
         err() << path << ": これは格納形式の問題集です（読める形式に戻すには velk-bank decode を使います）" << Qt::endl;
         return std::nullopt;
-    case banktool::BankForm::Neither: err() << path << ": " << reason << Qt::endl; return std::nullopt;
+    case banktool::BankForm::Neither:
+        err() << path << ": " << reason << Qt::endl;
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -99,11 +103,14 @@ int decode(const QString &stored, const QString &target) {
     if (!bytes) return 1;
     QString reason;
     switch (banktool::classify(*bytes, &reason)) {
-    case banktool::BankForm::Stored: break;
+    case banktool::BankForm::Stored:
+        break;
     case banktool::BankForm::Readable:
         err() << stored << ": これは読める形式の問題集です（decode には格納形式の \"data\" を指定します）" << Qt::endl;
         return 1;
-    case banktool::BankForm::Neither: err() << stored << ": " << reason << Qt::endl; return 1;
+    case banktool::BankForm::Neither:
+        err() << stored << ": " << reason << Qt::endl;
+        return 1;
     }
     QList<banktool::Problem> problems;
     const auto lines = banktool::decodeBank(*bytes, &problems);
@@ -117,7 +124,8 @@ int decode(const QString &stored, const QString &target) {
     if (!writeFile(target, text)) return 1;
     if (const qsizetype line = banktool::firstNonCanonicalLine(*bytes, *lines))
         err() << stored << ':' << line
-              << ": 注意: この行から先は encode が書く標準の形（2バイト文字は符号付きの数、数の区切りは空白1つ、行末は CR LF）と"
+              << ": 注意: この行から先は encode が書く標準の形（2バイト文字は符号付きの数、数の区切りは空白1つ、行末は "
+                 "CR LF）と"
                  "書き方が違います。文字は同じですが、encode し直したファイルは元のファイルとバイト単位では一致しません"
               << Qt::endl;
     return 0;
@@ -131,7 +139,9 @@ int check(const QString &path) {
     QList<banktool::Problem> problems;
     qsizetype lineCount = 0;
     switch (form) {
-    case banktool::BankForm::Neither: err() << path << ": " << reason << Qt::endl; return 1;
+    case banktool::BankForm::Neither:
+        err() << path << ": " << reason << Qt::endl;
+        return 1;
     case banktool::BankForm::Stored:
         problems = banktool::checkStored(*bytes);
         lineCount = bytes->count('\n') + (bytes->endsWith('\n') ? 0 : 1);

@@ -26,8 +26,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-QFont jpFont(double px, bool bold = false)
-{
+QFont jpFont(double px, bool bold = false) {
     QFont f;
     f.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
     f.setPixelSize(int(std::lround(px)));
@@ -36,28 +35,34 @@ QFont jpFont(double px, bool bold = false)
 }
 
 // Draws text so that the point `at` is the given corner/centre of its box.
-void text(QPainter &p, QPointF at, const QString &s, Qt::Alignment align = Qt::AlignCenter)
-{
+void text(QPainter &p, QPointF at, const QString &s, Qt::Alignment align = Qt::AlignCenter) {
     const QRectF br = QFontMetricsF(p.font()).boundingRect(s);
     const double w = br.width() + 2, h = QFontMetricsF(p.font()).height();
     double x = at.x(), y = at.y();
-    if (align & Qt::AlignHCenter) x -= w / 2;
-    else if (align & Qt::AlignRight) x -= w;
-    if (align & Qt::AlignVCenter) y -= h / 2;
-    else if (align & Qt::AlignBottom) y -= h;
+    if (align & Qt::AlignHCenter)
+        x -= w / 2;
+    else if (align & Qt::AlignRight)
+        x -= w;
+    if (align & Qt::AlignVCenter)
+        y -= h / 2;
+    else if (align & Qt::AlignBottom)
+        y -= h;
     p.drawText(QRectF(x, y, w, h), Qt::AlignCenter, s);
 }
 
 // Text on a white patch, for labels placed over grids.
-void boxedText(QPainter &p, QPointF at, const QString &s, Qt::Alignment align = Qt::AlignCenter)
-{
+void boxedText(QPainter &p, QPointF at, const QString &s, Qt::Alignment align = Qt::AlignCenter) {
     const QFontMetricsF fm(p.font());
     const double w = fm.horizontalAdvance(s) + 10, h = fm.height() + 4;
     double x = at.x(), y = at.y();
-    if (align & Qt::AlignHCenter) x -= w / 2;
-    else if (align & Qt::AlignRight) x -= w;
-    if (align & Qt::AlignVCenter) y -= h / 2;
-    else if (align & Qt::AlignBottom) y -= h;
+    if (align & Qt::AlignHCenter)
+        x -= w / 2;
+    else if (align & Qt::AlignRight)
+        x -= w;
+    if (align & Qt::AlignVCenter)
+        y -= h / 2;
+    else if (align & Qt::AlignBottom)
+        y -= h;
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 230));
@@ -66,8 +71,7 @@ void boxedText(QPainter &p, QPointF at, const QString &s, Qt::Alignment align = 
     p.drawText(QRectF(x, y, w, h), Qt::AlignCenter, s);
 }
 
-void arrowHead(QPainter &p, QPointF tip, QPointF from, double size = 8)
-{
+void arrowHead(QPainter &p, QPointF tip, QPointF from, double size = 8) {
     const QPointF d = tip - from;
     const double len = std::hypot(d.x(), d.y());
     if (len < 1e-6) return;
@@ -82,8 +86,7 @@ void arrowHead(QPainter &p, QPointF tip, QPointF from, double size = 8)
 }
 
 // A two-headed dimension arrow.
-void dimension(QPainter &p, QPointF a, QPointF b, double size = 7)
-{
+void dimension(QPainter &p, QPointF a, QPointF b, double size = 7) {
     p.drawLine(a, b);
     arrowHead(p, a, b, size);
     arrowHead(p, b, a, size);
@@ -93,15 +96,13 @@ void dimension(QPainter &p, QPointF a, QPointF b, double size = 7)
 // hands the picture over.
 class Sheet {
 public:
-    Sheet(int w, int h, QColor bg = Qt::white) : m_img(w, h, QImage::Format_RGB32)
-    {
+    Sheet(int w, int h, QColor bg = Qt::white) : m_img(w, h, QImage::Format_RGB32) {
         m_img.fill(bg);
         m_painter.begin(&m_img);
         m_painter.setRenderHint(QPainter::Antialiasing);
     }
     QPainter &painter() { return m_painter; }
-    QImage take()
-    {
+    QImage take() {
         m_painter.end();
         return m_img;
     }
@@ -115,8 +116,7 @@ private:
 // closer than `minGap` to one already taken, or refused by `fits`, is dropped. `take` sees
 // each point as it is taken, so anything it draws from the same generator keeps its turn.
 void scatter(size_t n, int maxTries, double minGap, const std::function<QPointF()> &pick,
-             const std::function<bool(QPointF)> &fits, const std::function<void(QPointF)> &take)
-{
+             const std::function<bool(QPointF)> &fits, const std::function<void(QPointF)> &take) {
     std::vector<QPointF> taken;
     int tries = 0;
     while (taken.size() < n && tries++ < maxTries) {
@@ -130,15 +130,13 @@ void scatter(size_t n, int maxTries, double minGap, const std::function<QPointF(
     }
 }
 
-double gauss(double t, double mu, double sigma, double amp)
-{
+double gauss(double t, double mu, double sigma, double amp) {
     const double z = (t - mu) / sigma;
     return amp * std::exp(-0.5 * z * z);
 }
 
 // Gaussian with different widths on each side (T waves rise slower than they fall).
-double skewGauss(double t, double mu, double sLeft, double sRight, double amp)
-{
+double skewGauss(double t, double mu, double sLeft, double sRight, double amp) {
     return gauss(t, mu, t < mu ? sLeft : sRight, amp);
 }
 
@@ -156,8 +154,7 @@ struct EcgPaper {
     double yAt(double mv) const { return baseline - mv * 10.0 * kMm; }
 };
 
-void drawEcgGrid(QPainter &p, const EcgPaper &e)
-{
+void drawEcgGrid(QPainter &p, const EcgPaper &e) {
     p.fillRect(QRect(0, 0, e.width, e.height), QColor(255, 243, 243));
     for (int i = 0; i * kMm <= e.width; ++i) {
         const bool major = i % 5 == 0;
@@ -171,16 +168,17 @@ void drawEcgGrid(QPainter &p, const EcgPaper &e)
     }
 }
 
-void drawEcgTrace(QPainter &p, const EcgPaper &e, double tStart, double tEnd,
-                  const std::function<double(double)> &mv)
-{
+void drawEcgTrace(QPainter &p, const EcgPaper &e, double tStart, double tEnd, const std::function<double(double)> &mv) {
     QPainterPath path;
     const double dt = 1.0 / (25.0 * kMm * 2.0); // half a pixel
     bool first = true;
     for (double t = tStart; t <= tEnd; t += dt) {
         const QPointF pt(e.xAt(t), e.yAt(mv(t)));
-        if (first) { path.moveTo(pt); first = false; }
-        else path.lineTo(pt);
+        if (first) {
+            path.moveTo(pt);
+            first = false;
+        } else
+            path.lineTo(pt);
     }
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(20, 20, 30), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -188,8 +186,7 @@ void drawEcgTrace(QPainter &p, const EcgPaper &e, double tStart, double tEnd,
 }
 
 // 1 mV calibration pulse, 0.2 s wide, starting at t.
-void drawCalibration(QPainter &p, const EcgPaper &e, double t)
-{
+void drawCalibration(QPainter &p, const EcgPaper &e, double t) {
     QPolygonF pulse;
     pulse << QPointF(e.xAt(t - 0.08), e.yAt(0)) << QPointF(e.xAt(t), e.yAt(0)) << QPointF(e.xAt(t), e.yAt(1.0))
           << QPointF(e.xAt(t + 0.2), e.yAt(1.0)) << QPointF(e.xAt(t + 0.2), e.yAt(0))
@@ -198,8 +195,7 @@ void drawCalibration(QPainter &p, const EcgPaper &e, double t)
     p.drawPolyline(pulse);
 }
 
-void ecgCaption(QPainter &p, const EcgPaper &e, const QString &lead)
-{
+void ecgCaption(QPainter &p, const EcgPaper &e, const QString &lead) {
     p.setPen(QColor(20, 20, 30));
     p.setFont(jpFont(20, true));
     boxedText(p, QPointF(8, 8), lead, Qt::AlignLeft | Qt::AlignTop);
@@ -213,25 +209,22 @@ void ecgCaption(QPainter &p, const EcgPaper &e, const QString &lead)
 constexpr double kTPeak = 0.24;
 constexpr double kTEnd = kTPeak + 3 * 0.032;
 
-double tWave(double t, double r, double amp)
-{
+double tWave(double t, double r, double amp) {
     return skewGauss(t, r + kTPeak, 0.05, 0.032, amp);
 }
 
-double normalBeat(double t, double r, double pAmp = 0.15)
-{
-    return gauss(t, r - 0.17, 0.022, pAmp)      // P
-           + gauss(t, r - 0.028, 0.008, -0.12)  // Q
-           + gauss(t, r, 0.0105, 1.3)           // R
-           + gauss(t, r + 0.028, 0.009, -0.3)   // S
+double normalBeat(double t, double r, double pAmp = 0.15) {
+    return gauss(t, r - 0.17, 0.022, pAmp)     // P
+           + gauss(t, r - 0.028, 0.008, -0.12) // Q
+           + gauss(t, r, 0.0105, 1.3)          // R
+           + gauss(t, r + 0.028, 0.009, -0.3)  // S
            + tWave(t, r, 0.32);
 }
 
 // A lead II strip: paper, calibration pulse, the trace of `mv` (millivolts against
 // seconds) and the caption; `marks` adds what one figure points out on top.
 QImage ecgStrip(const EcgPaper &e, const std::function<double(double)> &mv,
-                const std::function<void(QPainter &)> &marks = {})
-{
+                const std::function<void(QPainter &)> &marks = {}) {
     Sheet sheet(e.width, e.height);
     QPainter &p = sheet.painter();
     drawEcgGrid(p, e);
@@ -242,8 +235,7 @@ QImage ecgStrip(const EcgPaper &e, const std::function<double(double)> &mv,
     return sheet.take();
 }
 
-bool saveJpeg(const QImage &img, const QString &dir, const QString &name)
-{
+bool saveJpeg(const QImage &img, const QString &dir, const QString &name) {
     const QString path = QDir(dir).filePath(name);
     if (!img.save(path, "JPEG", 90)) {
         QTextStream(stderr) << "velk-sample-figures: cannot write " << path << '\n';
@@ -252,8 +244,7 @@ bool saveJpeg(const QImage &img, const QString &dir, const QString &name)
     return true;
 }
 
-QImage ecgNormal()
-{
+QImage ecgNormal() {
     const EcgPaper e{800, 360, 0, 200};
     const std::vector<double> rs{0.9, 1.7, 2.5, 3.3, 4.1, 4.9, 5.7};
     const auto trace = [&](double t) {
@@ -283,9 +274,11 @@ QImage ecgNormal()
             p.restore();
         }
         dimension(p, QPointF(e.xAt(pOn), yPq), QPointF(e.xAt(qOn), yPq));
-        boxedText(p, QPointF(e.xAt((pOn + qOn) / 2), yPq + 6), QStringLiteral("PQ時間"), Qt::AlignHCenter | Qt::AlignTop);
+        boxedText(p, QPointF(e.xAt((pOn + qOn) / 2), yPq + 6), QStringLiteral("PQ時間"),
+                  Qt::AlignHCenter | Qt::AlignTop);
         dimension(p, QPointF(e.xAt(qOn), yQt), QPointF(e.xAt(tEnd), yQt));
-        boxedText(p, QPointF(e.xAt((qOn + tEnd) / 2), yQt + 6), QStringLiteral("QT時間"), Qt::AlignHCenter | Qt::AlignTop);
+        boxedText(p, QPointF(e.xAt((qOn + tEnd) / 2), yQt + 6), QStringLiteral("QT時間"),
+                  Qt::AlignHCenter | Qt::AlignTop);
 
         // RR interval between the third and fourth beats.
         const double yRr = e.yAt(1.3) - 12;
@@ -294,8 +287,7 @@ QImage ecgNormal()
     });
 }
 
-QImage ecgAf()
-{
+QImage ecgAf() {
     const EcgPaper e{800, 320, 0, 190};
     const std::vector<double> gaps{0.62, 0.88, 0.47, 0.97, 0.55, 0.74, 0.5, 0.83, 0.66, 0.58};
     std::vector<double> rs;
@@ -305,23 +297,21 @@ QImage ecgAf()
         double v = 0.055 * std::sin(2 * kPi * 6.3 * t) + 0.04 * std::sin(2 * kPi * 8.7 * t + 1.0)
                    + 0.03 * std::sin(2 * kPi * 5.1 * t + 2.3);
         v *= 0.8 + 0.35 * std::sin(2 * kPi * 0.37 * t + 0.5);
-        for (double r : rs)
-            v += normalBeat(t, r, 0.0) - tWave(t, r, 0.12);
+        for (double r : rs) v += normalBeat(t, r, 0.0) - tWave(t, r, 0.12);
         return v;
     });
 }
 
-QImage ecgStElevation()
-{
+QImage ecgStElevation() {
     const EcgPaper e{800, 320, 0, 200};
     const std::vector<double> rs{0.95, 1.7, 2.45, 3.2, 3.95, 4.7, 5.45, 6.2};
     return ecgStrip(e, [&](double t) {
         double v = 0;
         for (double r : rs) {
             const double s = t - r;
-            v += gauss(t, r - 0.17, 0.022, 0.13)   // P
+            v += gauss(t, r - 0.17, 0.022, 0.13)    // P
                  + gauss(t, r - 0.03, 0.009, -0.22) // q
-                 + gauss(t, r, 0.0105, 1.05)         // R
+                 + gauss(t, r, 0.0105, 1.05)        // R
                  + gauss(t, r + 0.026, 0.008, -0.12);
             // Convex ST segment raised from the J point and running into the T wave.
             const double rise = 1.0 / (1.0 + std::exp(-(s - 0.035) / 0.006));
@@ -332,8 +322,7 @@ QImage ecgStElevation()
     });
 }
 
-QImage ecgVf()
-{
+QImage ecgVf() {
     const EcgPaper e{800, 320, 0, 170};
     // Pre-integrate an oscillator whose rate and size wander irregularly.
     std::mt19937 rng(7);
@@ -355,8 +344,7 @@ QImage ecgVf()
     });
 }
 
-QImage ecgPvc()
-{
+QImage ecgPvc() {
     const EcgPaper e{800, 340, 0, 200};
     // Sinus rhythm every 0.8 s; the premature beat at 2.32 s is followed by a full
     // compensatory pause: the sinus beats around it are 1.6 s (two cycles) apart.
@@ -366,7 +354,7 @@ QImage ecgPvc()
         double v = 0;
         for (double r : rs) v += normalBeat(t, r);
         v += gauss(t, pvc, 0.032, 1.45) + gauss(t, pvc + 0.075, 0.03, -0.55) // wide, bizarre QRS
-             + skewGauss(t, pvc + 0.36, 0.07, 0.05, -0.45);                   // T opposite to QRS
+             + skewGauss(t, pvc + 0.36, 0.07, 0.05, -0.45);                  // T opposite to QRS
         return v;
     });
 }
@@ -377,15 +365,13 @@ QImage ecgPvc()
 struct Plot {
     QRectF area;
     double x0, x1, y0, y1;
-    QPointF at(double x, double y) const
-    {
+    QPointF at(double x, double y) const {
         return {area.left() + (x - x0) / (x1 - x0) * area.width(),
                 area.bottom() - (y - y0) / (y1 - y0) * area.height()};
     }
 };
 
-void axes(QPainter &p, const Plot &pl)
-{
+void axes(QPainter &p, const Plot &pl) {
     p.setPen(QPen(Qt::black, 1.5));
     p.drawLine(pl.area.bottomLeft(), pl.area.bottomRight() + QPointF(8, 0));
     p.drawLine(pl.area.bottomLeft(), pl.area.topLeft() - QPointF(0, 8));
@@ -394,27 +380,23 @@ void axes(QPainter &p, const Plot &pl)
 }
 
 // Faint lines across the plot at x = from, from + step, ... up to the right edge.
-void verticalGrid(QPainter &p, const Plot &pl, double from, double step, QColor col)
-{
+void verticalGrid(QPainter &p, const Plot &pl, double from, double step, QColor col) {
     p.setPen(QPen(col, 1));
     for (double x = from; x <= pl.x1 + 1e-9; x += step) p.drawLine(pl.at(x, pl.y0), pl.at(x, pl.y1));
 }
 
 // A scale number under the x axis, or left of the y axis, `gap` px away.
-void xLabel(QPainter &p, const Plot &pl, double x, double gap, const QString &s)
-{
+void xLabel(QPainter &p, const Plot &pl, double x, double gap, const QString &s) {
     text(p, pl.at(x, pl.y0) + QPointF(0, gap), s, Qt::AlignHCenter | Qt::AlignTop);
 }
 
-void yLabel(QPainter &p, const Plot &pl, double y, double gap, const QString &s)
-{
+void yLabel(QPainter &p, const Plot &pl, double y, double gap, const QString &s) {
     text(p, pl.at(pl.x0, y) - QPointF(gap, 0), s, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 // y = f(x) from `from` to `to` as one unfilled line.
 void drawCurve(QPainter &p, const Plot &pl, double from, double to, double step, const std::function<double(double)> &f,
-               const QPen &pen)
-{
+               const QPen &pen) {
     QPainterPath path;
     path.moveTo(pl.at(from, f(from)));
     for (double x = from; x <= to; x += step) path.lineTo(pl.at(x, f(x)));
@@ -426,8 +408,7 @@ void drawCurve(QPainter &p, const Plot &pl, double from, double to, double step,
 // The names of the axes: the x name centred `xGap` px under the plot, the y name
 // turned upright and centred on x = yNameX.
 void axisNames(QPainter &p, const Plot &pl, double px, const QString &xName, double xGap, const QString &yName,
-               double yNameX)
-{
+               double yNameX) {
     p.setPen(Qt::black);
     p.setFont(jpFont(px));
     text(p, QPointF(pl.area.center().x(), pl.area.bottom() + xGap), xName, Qt::AlignHCenter | Qt::AlignTop);
@@ -439,15 +420,13 @@ void axisNames(QPainter &p, const Plot &pl, double px, const QString &xName, dou
 }
 
 // A bold heading whose top centre is `at`.
-void heading(QPainter &p, QPointF at, const QString &s, double px = 20)
-{
+void heading(QPainter &p, QPointF at, const QString &s, double px = 20) {
     p.setPen(Qt::black);
     p.setFont(jpFont(px, true));
     text(p, at, s, Qt::AlignHCenter | Qt::AlignTop);
 }
 
-QImage normalDistribution()
-{
+QImage normalDistribution() {
     Sheet sheet(720, 500);
     QPainter &p = sheet.painter();
     const Plot pl{QRectF(40, 70, 640, 270), -4, 4, 0, 0.42};
@@ -467,7 +446,7 @@ QImage normalDistribution()
     p.setPen(QPen(Qt::black, 1.5));
     p.drawLine(pl.at(-4, 0), pl.at(4, 0));
     p.setFont(jpFont(15));
-    const QStringList names{QStringLiteral("－3SD"), QStringLiteral("－2SD"), QStringLiteral("－1SD"),
+    const QStringList names{QStringLiteral("－3SD"),  QStringLiteral("－2SD"), QStringLiteral("－1SD"),
                             QStringLiteral("平均値"), QStringLiteral("＋1SD"), QStringLiteral("＋2SD"),
                             QStringLiteral("＋3SD")};
     for (int k = -3; k <= 3; ++k) {
@@ -500,8 +479,7 @@ QImage normalDistribution()
     return sheet.take();
 }
 
-QImage leveyJennings()
-{
+QImage leveyJennings() {
     Sheet sheet(760, 440);
     QPainter &p = sheet.painter();
     // Control serum, mean 100 mg/dL, SD 2 mg/dL.
@@ -509,7 +487,12 @@ QImage leveyJennings()
     constexpr int kDays = 16;
     const Plot pl{QRectF(90, 70, 580, 300), 0, kDays + 1, 92, 108};
     p.fillRect(pl.area, QColor(252, 252, 255));
-    struct Level { double sd; QColor color; Qt::PenStyle style; QString name; };
+    struct Level {
+        double sd;
+        QColor color;
+        Qt::PenStyle style;
+        QString name;
+    };
     const Level levels[] = {
         {3, QColor(200, 30, 30), Qt::SolidLine, QStringLiteral("＋3SD")},
         {2, QColor(220, 130, 0), Qt::DashLine, QStringLiteral("＋2SD")},
@@ -550,12 +533,12 @@ QImage leveyJennings()
     axisNames(p, pl, 14, QStringLiteral("測定日（日）"), 30, QStringLiteral("測定値（mg/dL）"), 22);
     heading(p, QPointF(380, 16), QStringLiteral("精度管理図（Levey-Jennings管理図）"));
     p.setFont(jpFont(13));
-    text(p, QPointF(380, 44), QStringLiteral("管理試料：平均値 100 mg/dL，標準偏差 2 mg/dL"), Qt::AlignHCenter | Qt::AlignTop);
+    text(p, QPointF(380, 44), QStringLiteral("管理試料：平均値 100 mg/dL，標準偏差 2 mg/dL"),
+         Qt::AlignHCenter | Qt::AlignTop);
     return sheet.take();
 }
 
-QImage calibrationCurve()
-{
+QImage calibrationCurve() {
     Sheet sheet(640, 440);
     QPainter &p = sheet.painter();
     const Plot pl{QRectF(90, 60, 500, 330), 0, 600, 0, 1.0};
@@ -596,8 +579,7 @@ QImage calibrationCurve()
 // ---------------------------------------------------------------------------
 // Microscope fields
 
-void microscopeFrame(QPainter &p, int w, int h, QPointF c, double r, const QString &caption)
-{
+void microscopeFrame(QPainter &p, int w, int h, QPointF c, double r, const QString &caption) {
     QPainterPath outside;
     outside.addRect(0, 0, w, h);
     QPainterPath field;
@@ -615,8 +597,7 @@ void microscopeFrame(QPainter &p, int w, int h, QPointF c, double r, const QStri
     text(p, QPointF(w - 10, h - 8), caption, Qt::AlignRight | Qt::AlignBottom);
 }
 
-void smearBackground(QPainter &p, QPointF c, double r, QColor base, std::mt19937 &rng)
-{
+void smearBackground(QPainter &p, QPointF c, double r, QColor base, std::mt19937 &rng) {
     p.setPen(Qt::NoPen);
     p.setBrush(base);
     p.drawEllipse(c, r, r);
@@ -630,8 +611,7 @@ void smearBackground(QPainter &p, QPointF c, double r, QColor base, std::mt19937
     }
 }
 
-void coccus(QPainter &p, QPointF at, double r)
-{
+void coccus(QPainter &p, QPointF at, double r) {
     QRadialGradient g(at - QPointF(r * 0.35, r * 0.35), r * 1.3);
     g.setColorAt(0, QColor(125, 80, 175));
     g.setColorAt(0.6, QColor(70, 25, 115));
@@ -645,8 +625,7 @@ void coccus(QPainter &p, QPointF at, double r)
 // (clipped to the field of view, given its centre, radius and the smear's generator),
 // then the dark surround and the caption.
 QImage gramField(unsigned seed, QColor smear,
-                 const std::function<void(QPainter &, QPointF, double, std::mt19937 &)> &draw)
-{
+                 const std::function<void(QPainter &, QPointF, double, std::mt19937 &)> &draw) {
     const int w = 600, h = 450;
     Sheet sheet(w, h, Qt::black);
     QPainter &p = sheet.painter();
@@ -654,15 +633,15 @@ QImage gramField(unsigned seed, QColor smear,
     const double fieldR = 210;
     std::mt19937 rng(seed);
     smearBackground(p, c, fieldR, smear, rng);
-    p.setClipRegion(QRegion(QRect(int(c.x() - fieldR), int(c.y() - fieldR), int(2 * fieldR), int(2 * fieldR)), QRegion::Ellipse));
+    p.setClipRegion(
+        QRegion(QRect(int(c.x() - fieldR), int(c.y() - fieldR), int(2 * fieldR), int(2 * fieldR)), QRegion::Ellipse));
     draw(p, c, fieldR, rng);
     p.setClipping(false);
     microscopeFrame(p, w, h, c, fieldR, QStringLiteral("グラム染色　×1,000"));
     return sheet.take();
 }
 
-QImage gramPositiveCocci()
-{
+QImage gramPositiveCocci() {
     return gramField(11, QColor(246, 222, 230), [](QPainter &p, QPointF, double, std::mt19937 &rng) {
         std::uniform_real_distribution<double> u(0, 1);
         const double r = 6.5;
@@ -691,8 +670,7 @@ QImage gramPositiveCocci()
     });
 }
 
-QImage gramNegativeRods()
-{
+QImage gramNegativeRods() {
     return gramField(23, QColor(248, 232, 236), [](QPainter &p, QPointF c, double fieldR, std::mt19937 &rng) {
         std::uniform_real_distribution<double> u(0, 1);
         auto rod = [&](QPointF at, double angle, double len) {
@@ -733,8 +711,7 @@ QImage gramNegativeRods()
 
 constexpr double kRbcR = 18.0;
 
-void erythrocyte(QPainter &p, QPointF at, double r = kRbcR, double pallor = 0.45)
-{
+void erythrocyte(QPainter &p, QPointF at, double r = kRbcR, double pallor = 0.45) {
     QRadialGradient g(at, r);
     g.setColorAt(0, QColor(246, 206, 206));
     g.setColorAt(pallor, QColor(240, 180, 184));
@@ -746,8 +723,7 @@ void erythrocyte(QPainter &p, QPointF at, double r = kRbcR, double pallor = 0.45
 }
 
 void panelBackground(QPainter &p, const QRectF &r, std::mt19937 &rng, const std::vector<QPointF> &avoid, double avoidR,
-                     double rbcR)
-{
+                     double rbcR) {
     p.save();
     p.setClipRect(r);
     p.fillRect(r, QColor(250, 242, 240));
@@ -755,7 +731,8 @@ void panelBackground(QPainter &p, const QRectF &r, std::mt19937 &rng, const std:
     scatter(
         12, 600, 2 * rbcR + 4, [&] { return QPointF(r.left() + u(rng) * r.width(), r.top() + u(rng) * r.height()); },
         [&](QPointF pt) {
-            if (std::hypot(pt.x() - r.left() - 20, pt.y() - r.top() - 20) <= rbcR + 18) return false; // keep the number clear
+            if (std::hypot(pt.x() - r.left() - 20, pt.y() - r.top() - 20) <= rbcR + 18)
+                return false; // keep the number clear
             for (const QPointF &a : avoid)
                 if (std::hypot(pt.x() - a.x(), pt.y() - a.y()) < avoidR + rbcR + 4) return false;
             return true;
@@ -765,8 +742,7 @@ void panelBackground(QPainter &p, const QRectF &r, std::mt19937 &rng, const std:
 }
 
 // The frame round a panel and its number in a circle at the top left.
-void framePanel(QPainter &p, const QRectF &r, int n)
-{
+void framePanel(QPainter &p, const QRectF &r, int n) {
     p.setPen(QPen(QColor(90, 90, 90), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r);
@@ -779,15 +755,13 @@ void framePanel(QPainter &p, const QRectF &r, int n)
 }
 
 // Names the stain under a row of blood-smear panels; `at` is the caption's bottom right.
-void smearCaption(QPainter &p, QPointF at)
-{
+void smearCaption(QPainter &p, QPointF at) {
     p.setPen(QColor(60, 60, 60));
     p.setFont(jpFont(13));
     text(p, at, QStringLiteral("末梢血塗抹標本　ライト・ギムザ染色"), Qt::AlignRight | Qt::AlignBottom);
 }
 
-void cytoplasm(QPainter &p, QPointF at, double r, QColor inner, QColor edge)
-{
+void cytoplasm(QPainter &p, QPointF at, double r, QColor inner, QColor edge) {
     QRadialGradient g(at, r);
     g.setColorAt(0, inner);
     g.setColorAt(0.85, inner);
@@ -797,20 +771,19 @@ void cytoplasm(QPainter &p, QPointF at, double r, QColor inner, QColor edge)
     p.drawEllipse(at, r, r);
 }
 
-void granules(QPainter &p, QPointF at, double r, int n, double size, QColor col, std::mt19937 &rng)
-{
+void granules(QPainter &p, QPointF at, double r, int n, double size, QColor col, std::mt19937 &rng) {
     std::uniform_real_distribution<double> u(0, 1);
     p.setPen(Qt::NoPen);
     p.setBrush(col);
     for (int i = 0; i < n; ++i) {
         const double a = u(rng) * 2 * kPi, d = std::sqrt(u(rng)) * (r - size - 1);
-        p.drawEllipse(at + QPointF(std::cos(a) * d, std::sin(a) * d), size * (0.7 + 0.5 * u(rng)), size * (0.7 + 0.5 * u(rng)));
+        p.drawEllipse(at + QPointF(std::cos(a) * d, std::sin(a) * d), size * (0.7 + 0.5 * u(rng)),
+                      size * (0.7 + 0.5 * u(rng)));
     }
 }
 
 // A stained nucleus with a faint chromatin pattern.
-void nucleus(QPainter &p, const QPainterPath &shape, QColor col, std::mt19937 &rng, int speckles = 60)
-{
+void nucleus(QPainter &p, const QPainterPath &shape, QColor col, std::mt19937 &rng, int speckles = 60) {
     p.setPen(QPen(col.darker(130), 1));
     p.setBrush(col);
     p.drawPath(shape);
@@ -823,13 +796,13 @@ void nucleus(QPainter &p, const QPainterPath &shape, QColor col, std::mt19937 &r
         QColor c = u(rng) < 0.5 ? col.darker(135) : col.lighter(125);
         c.setAlpha(150);
         p.setBrush(c);
-        p.drawEllipse(QPointF(b.left() + u(rng) * b.width(), b.top() + u(rng) * b.height()), 1.5 + 2 * u(rng), 1.2 + 1.5 * u(rng));
+        p.drawEllipse(QPointF(b.left() + u(rng) * b.width(), b.top() + u(rng) * b.height()), 1.5 + 2 * u(rng),
+                      1.2 + 1.5 * u(rng));
     }
     p.restore();
 }
 
-QPainterPath lobedNucleus(const std::vector<QPointF> &lobes, double rx, double ry, double strand)
-{
+QPainterPath lobedNucleus(const std::vector<QPointF> &lobes, double rx, double ry, double strand) {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     for (const QPointF &c : lobes) path.addEllipse(c, rx, ry);
@@ -845,8 +818,7 @@ QPainterPath lobedNucleus(const std::vector<QPointF> &lobes, double rx, double r
     return path.simplified();
 }
 
-QImage leukocytes()
-{
+QImage leukocytes() {
     Sheet sheet(800, 560);
     QPainter &p = sheet.painter();
     std::mt19937 rng(5);
@@ -896,75 +868,82 @@ QImage leukocytes()
     const auto segmented = [&](QPointF seg) {
         cytoplasm(p, seg, 31, QColor(238, 212, 222), QColor(215, 180, 198));
         granules(p, seg, 31, 150, 1.1, QColor(190, 130, 170, 160), rng);
-        nucleus(p, lobedNucleus({seg + QPointF(-13, -8), seg + QPointF(1, -14), seg + QPointF(13, -1), seg + QPointF(0, 13)}, 8.5, 7.5, 2.2),
-                QColor(95, 45, 125), rng, 50);
+        nucleus(
+            p,
+            lobedNucleus({seg + QPointF(-13, -8), seg + QPointF(1, -14), seg + QPointF(13, -1), seg + QPointF(0, 13)},
+                         8.5, 7.5, 2.2),
+            QColor(95, 45, 125), rng, 50);
     };
     cellPanel(r1, 1, 34, {{r1.center() + QPointF(-110, 8), bandForm}, {r1.center() + QPointF(110, 8), segmented}});
 
     // 2: eosinophil, two lobes and coarse orange granules.
     cellPanel(r2, 2, 34, {{r2.center() + QPointF(0, 6), [&](QPointF eo) {
-        cytoplasm(p, eo, 32, QColor(240, 200, 190), QColor(220, 160, 150));
-        // Granules fill the cytoplasm; the two lobes lie on top, with only a few granules over them.
-        std::uniform_real_distribution<double> u(0, 1);
-        auto granule = [&](QPointF g) {
-            QRadialGradient gr(g - QPointF(0.6, 0.6), 2.6);
-            gr.setColorAt(0, QColor(255, 170, 110));
-            gr.setColorAt(1, QColor(225, 95, 55));
-            p.setPen(QPen(QColor(190, 80, 40, 200), 0.5));
-            p.setBrush(gr);
-            p.drawEllipse(g, 2.3, 2.3);
-        };
-        std::vector<QPointF> gs;
-        for (int i = 0; i < 230; ++i) {
-            const double a = u(rng) * 2 * kPi, d = std::sqrt(u(rng)) * 28.5;
-            gs.push_back(eo + QPointF(std::cos(a) * d, std::sin(a) * d));
-        }
-        for (size_t i = 0; i < gs.size(); ++i) if (i % 9) granule(gs[i]);
-        nucleus(p, lobedNucleus({eo + QPointF(-13, -4), eo + QPointF(13, -4)}, 10, 12, 4), QColor(100, 50, 130), rng, 50);
-        for (size_t i = 0; i < gs.size(); i += 9) granule(gs[i]);
-    }}});
+                               cytoplasm(p, eo, 32, QColor(240, 200, 190), QColor(220, 160, 150));
+                               // Granules fill the cytoplasm; the two lobes lie on top, with only a few granules over
+                               // them.
+                               std::uniform_real_distribution<double> u(0, 1);
+                               auto granule = [&](QPointF g) {
+                                   QRadialGradient gr(g - QPointF(0.6, 0.6), 2.6);
+                                   gr.setColorAt(0, QColor(255, 170, 110));
+                                   gr.setColorAt(1, QColor(225, 95, 55));
+                                   p.setPen(QPen(QColor(190, 80, 40, 200), 0.5));
+                                   p.setBrush(gr);
+                                   p.drawEllipse(g, 2.3, 2.3);
+                               };
+                               std::vector<QPointF> gs;
+                               for (int i = 0; i < 230; ++i) {
+                                   const double a = u(rng) * 2 * kPi, d = std::sqrt(u(rng)) * 28.5;
+                                   gs.push_back(eo + QPointF(std::cos(a) * d, std::sin(a) * d));
+                               }
+                               for (size_t i = 0; i < gs.size(); ++i)
+                                   if (i % 9) granule(gs[i]);
+                               nucleus(p, lobedNucleus({eo + QPointF(-13, -4), eo + QPointF(13, -4)}, 10, 12, 4),
+                                       QColor(100, 50, 130), rng, 50);
+                               for (size_t i = 0; i < gs.size(); i += 9) granule(gs[i]);
+                           }}});
 
     // 3: basophil, nucleus hidden under coarse dark granules.
     cellPanel(r3, 3, 30, {{r3.center() + QPointF(0, 8), [&](QPointF ba) {
-        cytoplasm(p, ba, 28, QColor(225, 205, 230), QColor(195, 170, 205));
-        nucleus(p, lobedNucleus({ba + QPointF(-8, -4), ba + QPointF(9, 4)}, 12, 11, 8), QColor(150, 110, 170), rng, 20);
-        granules(p, ba, 28, 55, 3.2, QColor(55, 15, 75, 230), rng);
-    }}});
+                               cytoplasm(p, ba, 28, QColor(225, 205, 230), QColor(195, 170, 205));
+                               nucleus(p, lobedNucleus({ba + QPointF(-8, -4), ba + QPointF(9, 4)}, 12, 11, 8),
+                                       QColor(150, 110, 170), rng, 20);
+                               granules(p, ba, 28, 55, 3.2, QColor(55, 15, 75, 230), rng);
+                           }}});
 
     // 4: monocyte, large with a folded nucleus and grey-blue vacuolated cytoplasm.
     cellPanel(r4, 4, 46, {{r4.center() + QPointF(0, 8), [&](QPointF mo) {
-        cytoplasm(p, mo, 44, QColor(200, 200, 222), QColor(170, 170, 200));
-        granules(p, mo, 44, 120, 1.0, QColor(175, 140, 175, 120), rng);
-        std::uniform_real_distribution<double> u(0, 1);
-        p.setPen(QPen(QColor(170, 170, 200), 0.8));
-        p.setBrush(QColor(238, 238, 248));
-        for (int i = 0; i < 7; ++i) {
-            const double a = u(rng) * 2 * kPi, d = 30 + 8 * u(rng);
-            p.drawEllipse(mo + QPointF(std::cos(a) * d, std::sin(a) * d), 2.5 + 2 * u(rng), 2.5 + 2 * u(rng));
-        }
-        QPainterPath kidney;
-        kidney.moveTo(mo + QPointF(-26, -14));
-        kidney.cubicTo(mo + QPointF(-18, -34), mo + QPointF(22, -34), mo + QPointF(28, -8));
-        kidney.cubicTo(mo + QPointF(34, 14), mo + QPointF(14, 30), mo + QPointF(-4, 24));
-        kidney.cubicTo(mo + QPointF(6, 10), mo + QPointF(-4, 0), mo + QPointF(-14, 4));
-        kidney.cubicTo(mo + QPointF(-28, 8), mo + QPointF(-32, -2), mo + QPointF(-26, -14));
-        nucleus(p, kidney, QColor(135, 95, 165), rng, 140);
-    }}});
+                               cytoplasm(p, mo, 44, QColor(200, 200, 222), QColor(170, 170, 200));
+                               granules(p, mo, 44, 120, 1.0, QColor(175, 140, 175, 120), rng);
+                               std::uniform_real_distribution<double> u(0, 1);
+                               p.setPen(QPen(QColor(170, 170, 200), 0.8));
+                               p.setBrush(QColor(238, 238, 248));
+                               for (int i = 0; i < 7; ++i) {
+                                   const double a = u(rng) * 2 * kPi, d = 30 + 8 * u(rng);
+                                   p.drawEllipse(mo + QPointF(std::cos(a) * d, std::sin(a) * d), 2.5 + 2 * u(rng),
+                                                 2.5 + 2 * u(rng));
+                               }
+                               QPainterPath kidney;
+                               kidney.moveTo(mo + QPointF(-26, -14));
+                               kidney.cubicTo(mo + QPointF(-18, -34), mo + QPointF(22, -34), mo + QPointF(28, -8));
+                               kidney.cubicTo(mo + QPointF(34, 14), mo + QPointF(14, 30), mo + QPointF(-4, 24));
+                               kidney.cubicTo(mo + QPointF(6, 10), mo + QPointF(-4, 0), mo + QPointF(-14, 4));
+                               kidney.cubicTo(mo + QPointF(-28, 8), mo + QPointF(-32, -2), mo + QPointF(-26, -14));
+                               nucleus(p, kidney, QColor(135, 95, 165), rng, 140);
+                           }}});
 
     // 5: small lymphocyte, round dense nucleus with a thin rim of blue cytoplasm.
     cellPanel(r5, 5, 22, {{r5.center() + QPointF(0, 8), [&](QPointF ly) {
-        cytoplasm(p, ly, 21, QColor(160, 195, 235), QColor(120, 160, 215));
-        QPainterPath n;
-        n.addEllipse(ly + QPointF(2, 1), 17, 16.5);
-        nucleus(p, n, QColor(70, 35, 110), rng, 80);
-    }}});
+                               cytoplasm(p, ly, 21, QColor(160, 195, 235), QColor(120, 160, 215));
+                               QPainterPath n;
+                               n.addEllipse(ly + QPointF(2, 1), 17, 16.5);
+                               nucleus(p, n, QColor(70, 35, 110), rng, 80);
+                           }}});
 
     smearCaption(p, QPointF(792, 556));
     return sheet.take();
 }
 
-QImage rbcMorphology()
-{
+QImage rbcMorphology() {
     Sheet sheet(800, 300);
     QPainter &p = sheet.painter();
     const double gap = 8, pw = (800 - 6 * gap) / 5, ph = 300 - 2 * gap - 26;
@@ -1086,10 +1065,13 @@ QImage rbcMorphology()
 // ---------------------------------------------------------------------------
 // Serum protein fractions (cellulose acetate, anode on the left)
 
-struct Fraction { double pos; double sigma; double height; };
+struct Fraction {
+    double pos;
+    double sigma;
+    double height;
+};
 
-QImage serumProtein(bool mProtein)
-{
+QImage serumProtein(bool mProtein) {
     Sheet sheet(700, 470);
     QPainter &p = sheet.painter();
     const Plot pl{QRectF(60, 150, 580, 240), 0, 1, 0, 1.1};
@@ -1097,10 +1079,11 @@ QImage serumProtein(bool mProtein)
     std::vector<Fraction> fr;
     if (!mProtein) {
         // Integrated between the valleys: Alb 60 %, α1 3 %, α2 10 %, β 10 %, γ 17 %.
-        fr = {{0.17, 0.036, 1.0}, {0.31, 0.022, 0.07}, {0.41, 0.028, 0.20}, {0.535, 0.032, 0.165}, {0.75, 0.085, 0.125}};
+        fr = {
+            {0.17, 0.036, 1.0}, {0.31, 0.022, 0.07}, {0.41, 0.028, 0.20}, {0.535, 0.032, 0.165}, {0.75, 0.085, 0.125}};
     } else {
-        fr = {{0.17, 0.036, 0.72}, {0.31, 0.022, 0.09}, {0.41, 0.028, 0.21}, {0.535, 0.032, 0.15}, {0.75, 0.085, 0.06},
-              {0.71, 0.014, 0.98}};
+        fr = {{0.17, 0.036, 0.72},  {0.31, 0.022, 0.09}, {0.41, 0.028, 0.21},
+              {0.535, 0.032, 0.15}, {0.75, 0.085, 0.06}, {0.71, 0.014, 0.98}};
     }
     auto density = [&](double x) {
         double v = 0;
@@ -1130,8 +1113,10 @@ QImage serumProtein(bool mProtein)
     fill.moveTo(pl.at(0, 0));
     for (double x = 0; x <= 1.0001; x += 0.002) {
         const QPointF pt = pl.at(x, density(x));
-        if (x == 0) curve.moveTo(pt);
-        else curve.lineTo(pt);
+        if (x == 0)
+            curve.moveTo(pt);
+        else
+            curve.lineTo(pt);
         fill.lineTo(pt);
     }
     fill.lineTo(pl.at(1, 0));
@@ -1161,8 +1146,7 @@ QImage serumProtein(bool mProtein)
     return sheet.take();
 }
 
-QImage rbcHistogram()
-{
+QImage rbcHistogram() {
     Sheet sheet(700, 460);
     QPainter &p = sheet.painter();
     const Plot pl{QRectF(80, 70, 560, 300), 0, 250, 0, 1.1};
@@ -1186,7 +1170,8 @@ QImage rbcHistogram()
         if (v % 50) p.drawLine(pl.at(v, 0), pl.at(v, 0) + QPointF(0, 3));
 
     auto draw = [&](double mode, double s, QPen pen) {
-        drawCurve(p, pl, 0, 250, 1, [&](double v) { return logNormal(v, mode, s); }, pen);
+        drawCurve(
+            p, pl, 0, 250, 1, [&](double v) { return logNormal(v, mode, s); }, pen);
     };
     draw(90, 0.13, QPen(QColor(0, 70, 170), 2.6));
     draw(70, 0.17, QPen(QColor(200, 40, 40), 2.6, Qt::DashLine));
@@ -1201,8 +1186,7 @@ QImage rbcHistogram()
     return sheet.take();
 }
 
-QImage spirogram()
-{
+QImage spirogram() {
     Sheet sheet(800, 460);
     QPainter &p = sheet.painter();
 
@@ -1219,8 +1203,8 @@ QImage spirogram()
         return tidalBreath(t - 24);
     };
     const double levels[] = {maxIn, frc + tidal, frc, maxEx};
-    const QString levelNames[] = {QStringLiteral("最大吸気位"), QStringLiteral("安静吸気位"), QStringLiteral("安静呼気位"),
-                                  QStringLiteral("最大呼気位")};
+    const QString levelNames[] = {QStringLiteral("最大吸気位"), QStringLiteral("安静吸気位"),
+                                  QStringLiteral("安静呼気位"), QStringLiteral("最大呼気位")};
     for (int i = 0; i < 4; ++i) {
         p.setPen(QPen(QColor(150, 150, 150), 1, Qt::DashLine));
         p.drawLine(pl.at(0, levels[i]), pl.at(36, levels[i]));
@@ -1284,21 +1268,23 @@ QImage spirogram()
     p.setPen(QColor(180, 0, 0));
     boxedText(p, fp.at(1, fev1) + QPointF(10, 12), QStringLiteral("1秒量（FEV1.0）"), Qt::AlignLeft | Qt::AlignTop);
     p.setPen(QColor(0, 110, 60));
-    boxedText(p, fp.at(3, fvc) + QPointF(0, -4), QStringLiteral("努力肺活量（FVC）"), Qt::AlignHCenter | Qt::AlignBottom);
+    boxedText(p, fp.at(3, fvc) + QPointF(0, -4), QStringLiteral("努力肺活量（FVC）"),
+              Qt::AlignHCenter | Qt::AlignBottom);
     p.setPen(Qt::black);
     p.setFont(jpFont(12));
     boxedText(p, fp.at(6, 800), QStringLiteral("1秒率 ＝ FEV1.0／FVC × 100"), Qt::AlignRight | Qt::AlignVCenter);
     p.setFont(jpFont(13));
-    text(p, QPointF(fp.area.center().x(), fp.area.bottom() + 24), QStringLiteral("時間（秒）"), Qt::AlignHCenter | Qt::AlignTop);
-    text(p, QPointF(fp.area.left(), fp.area.top() - 20), QStringLiteral("呼出量（mL）"), Qt::AlignHCenter | Qt::AlignBottom);
+    text(p, QPointF(fp.area.center().x(), fp.area.bottom() + 24), QStringLiteral("時間（秒）"),
+         Qt::AlignHCenter | Qt::AlignTop);
+    text(p, QPointF(fp.area.left(), fp.area.top() - 20), QStringLiteral("呼出量（mL）"),
+         Qt::AlignHCenter | Qt::AlignBottom);
     heading(p, QPointF(fp.area.center().x(), 16), QStringLiteral("努力呼気曲線"), 18);
     return sheet.take();
 }
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         QTextStream(stderr) << "usage: velk-sample-figures <output folder>\n";
@@ -1309,7 +1295,10 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "velk-sample-figures: cannot create " << dir << '\n';
         return 1;
     }
-    struct Figure { const char *name; std::function<QImage()> draw; };
+    struct Figure {
+        const char *name;
+        std::function<QImage()> draw;
+    };
     const Figure figures[] = {
         {"ecg_normal.jpg", ecgNormal},
         {"ecg_af.jpg", ecgAf},

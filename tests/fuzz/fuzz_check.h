@@ -9,20 +9,21 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define FUZZ_CHECK(condition)                                                                                \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition);            \
-            std::abort();                                                                                    \
-        }                                                                                                    \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition);                      \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 namespace fuzz {
 
 // One scratch folder per process, in memory where the system offers it; emptied before every input.
 inline QString scratchFolder() {
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/velk-fuzz-XXXXXX")
-                                                                       : QDir::tempPath() + QStringLiteral("/velk-fuzz-XXXXXX"));
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/velk-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/velk-fuzz-XXXXXX"));
     QDir folder(dir.path());
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) folder.remove(name);
     return dir.path();

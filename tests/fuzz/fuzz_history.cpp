@@ -40,8 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     }
     const qsizetype lines = lineCount(image);
     // Every line is a record; of a longer file the newest records stay, in whole blocks of ten.
-    if (lines <= core::kHistoryCapacity) FUZZ_CHECK(state.HistoryCount == lines);
-    else FUZZ_CHECK(state.HistoryCount > core::kHistoryCapacity - 10 && state.HistoryCount % 10 == lines % 10);
+    if (lines <= core::kHistoryCapacity)
+        FUZZ_CHECK(state.HistoryCount == lines);
+    else
+        FUZZ_CHECK(state.HistoryCount > core::kHistoryCapacity - 10 && state.HistoryCount % 10 == lines % 10);
 
     FUZZ_CHECK(core::SaveAll(state).isEmpty());
     const QByteArray saved = fuzz::readFile(rireki);

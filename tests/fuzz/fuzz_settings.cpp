@@ -56,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
 
     // An answer written with whatever range symbol was stored reads back in its own columns.
     const auto &question = state.QuestionBank[1];
-    state.QuestionHistory[static_cast<size_t>(++state.HistoryCount)] = {question.MONDAI_ID, QStringLiteral("1"), question.GENRE,
-                                                                        state.Settings[core::RangeSymbol], QStringLiteral("1")};
+    state.QuestionHistory[static_cast<size_t>(++state.HistoryCount)] = {
+        question.MONDAI_ID, QStringLiteral("1"), question.GENRE, state.Settings[core::RangeSymbol],
+        QStringLiteral("1")};
     FUZZ_CHECK(core::SaveAll(state).isEmpty());
     core::AppState after = load(folder);
     FUZZ_CHECK(after.HistoryCount == 3);

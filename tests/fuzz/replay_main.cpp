@@ -33,7 +33,8 @@ int main(int argc, char *argv[]) {
             return 1;
         }
         const QByteArray input = file.readAll();
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(input.constData()), static_cast<size_t>(input.size()));
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(input.constData()),
+                               static_cast<size_t>(input.size()));
     }
     std::printf("%lld inputs\n", static_cast<long long>(files.size()));
     return 0;
