@@ -34,10 +34,8 @@ QFont jpFont(double px, bool bold = false) {
     return f;
 }
 
-// Draws text so that the point `at` is the given corner/centre of its box.
-void text(QPainter &p, QPointF at, const QString &s, Qt::Alignment align = Qt::AlignCenter) {
-    const QRectF br = QFontMetricsF(p.font()).boundingRect(s);
-    const double w = br.width() + 2, h = QFontMetricsF(p.font()).height();
+// The w x h box of which `at` is the corner or centre that `align` names.
+QRectF boxAt(QPointF at, double w, double h, Qt::Alignment align) {
     double x = at.x(), y = at.y();
     if (align & Qt::AlignHCenter)
         x -= w / 2;
@@ -47,28 +45,28 @@ void text(QPainter &p, QPointF at, const QString &s, Qt::Alignment align = Qt::A
         y -= h / 2;
     else if (align & Qt::AlignBottom)
         y -= h;
-    p.drawText(QRectF(x, y, w, h), Qt::AlignCenter, s);
+    return {x, y, w, h};
+}
+
+// Draws text so that the point `at` is the given corner/centre of its box.
+void text(QPainter &p, QPointF at, const QString &s, Qt::Alignment align = Qt::AlignCenter) {
+    const QRectF br = QFontMetricsF(p.font()).boundingRect(s);
+    const double w = br.width() + 2, h = QFontMetricsF(p.font()).height();
+    const QRectF box = boxAt(at, w, h, align);
+    p.drawText(box, Qt::AlignCenter, s);
 }
 
 // Text on a white patch, for labels placed over grids.
 void boxedText(QPainter &p, QPointF at, const QString &s, Qt::Alignment align = Qt::AlignCenter) {
     const QFontMetricsF fm(p.font());
     const double w = fm.horizontalAdvance(s) + 10, h = fm.height() + 4;
-    double x = at.x(), y = at.y();
-    if (align & Qt::AlignHCenter)
-        x -= w / 2;
-    else if (align & Qt::AlignRight)
-        x -= w;
-    if (align & Qt::AlignVCenter)
-        y -= h / 2;
-    else if (align & Qt::AlignBottom)
-        y -= h;
+    const QRectF box = boxAt(at, w, h, align);
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 230));
-    p.drawRect(QRectF(x, y, w, h));
+    p.drawRect(box);
     p.restore();
-    p.drawText(QRectF(x, y, w, h), Qt::AlignCenter, s);
+    p.drawText(box, Qt::AlignCenter, s);
 }
 
 void arrowHead(QPainter &p, QPointF tip, QPointF from, double size = 8) {

@@ -89,9 +89,9 @@ class DriverPlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "velk_driver.json")
 public:
-    QObject *create(const QString &key, const QString &specification) override {
+    QObject *create(const QString &key, const QString &script) override {
         if (key.compare(QLatin1String("velkdriver"), Qt::CaseInsensitive) != 0) return nullptr;
-        return new Driver(specification);
+        return new Driver(script);
     }
 };
 
