@@ -2,7 +2,9 @@
 
 #include "app/close_requests.h"
 #include "app/menu_requests.h"
+#include "assets/art.h"
 #include "core/app_state.h"
+#include "core/installation_folder.h"
 #include "core/mod_kyotu.h"
 #include "menu/frm_menu.h"
 #include "platform/japanese_ui.h"
@@ -10,6 +12,7 @@
 #include "platform/twips.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -25,6 +28,17 @@ QString settingsUnreadableMessage(const QString &settingsFileName, const QString
     return QStringLiteral("設定ファイル「%1」「%2」を読み込めませんでした。\n"
                           "この2つのファイルは書き換えずにそのまま残します（今回変更した設定は保存されません）。")
         .arg(settingsFileName, genreFileName);
+}
+
+bool enterInstallationFolder(const QString &seedFolder) {
+    const core::PreparedFolder prepared = core::prepareInstallationFolder(seedFolder);
+    core::printNotices(prepared);
+    if (!prepared.problem.isEmpty()) platform::messageBoxes().ok(nullptr, core::kMessageTitle, prepared.problem);
+    if (QDir::setCurrent(prepared.folder)) return true;
+    platform::messageBoxes().ok(nullptr, core::kMessageTitle,
+                                QStringLiteral("個人用のインストールフォルダを開けないため、終了します。\n%1")
+                                    .arg(QDir::toNativeSeparators(prepared.folder)));
+    return false;
 }
 
 Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
@@ -53,7 +67,12 @@ int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &on
     core::AppState state;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velk"));
+    // The desktop entry and the icon under which the desktop shows velk's windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELK_APP_ID));
+    QApplication::setWindowIcon(art::windowIcon());
     platform::setUpJapaneseApplication(application);
+    const QString shipped = core::packagedDataFolder();
+    if (!shipped.isEmpty() && !enterInstallationFolder(shipped)) return 1;
 
     Started started = startVelk(state, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     if (!started.menu) return started.exitStatus;

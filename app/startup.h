@@ -29,6 +29,10 @@ struct Started {
 };
 Started startVelk(core::AppState &state, const QString &bankCacheFolder);
 
+// A package build's start: the per-user installation folder is made ready from seedFolder and becomes the
+// working folder. A problem is told in a message box; false when the folder cannot be entered.
+bool enterInstallationFolder(const QString &seedFolder);
+
 // The notice for a history that exists but cannot be read.
 QString historyUnreadableMessage(const QString &historyFileName);
 // The notice for settings files that exist but cannot be read; neither is written in this session.

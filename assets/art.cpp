@@ -3,6 +3,7 @@
 #include "assets/art_source.h"
 
 #include <QDebug>
+#include <QIcon>
 #include <QImageReader>
 #include <QPixmapCache>
 #include <QResource>
@@ -13,6 +14,14 @@ static void initRasterResources() {
     static const bool done = [] {
         Q_INIT_RESOURCE(art_raster);
         Q_INIT_RESOURCE(art_raw);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+static void initIconResources() {
+    static const bool done = [] {
+        Q_INIT_RESOURCE(art_icon);
         return true;
     }();
     Q_UNUSED(done);
@@ -89,6 +98,16 @@ QPixmap graphTimeBackground(qreal dpr) {
 }
 QPixmap graphGenreBackground(qreal dpr) {
     return picture(QStringLiteral("graph_genre"), dpr);
+}
+
+QIcon windowIcon() {
+    initIconResources();
+    // Only the size a window system asks for is decoded.
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/velk/icon/%1x%1/apps/%2.png").arg(size).arg(QLatin1String(VELK_APP_ID)),
+                     QSize(size, size));
+    return icon;
 }
 
 } // namespace art

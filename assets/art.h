@@ -7,6 +7,7 @@
 
 #include "assets/picture_catalogue.h"
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -24,5 +25,8 @@ QPixmap menuSmall(qreal dpr = 1.0);            // 160 x 150, a blank sign for th
 QPixmap menuSmallStudy(qreal dpr = 1.0);       // 160 x 150, the same scene when no count is shown
 QPixmap graphTimeBackground(qreal dpr = 1.0);  // 730 x 500
 QPixmap graphGenreBackground(qreal dpr = 1.0); // 732 x 501
+
+// velk's icon for its windows, the one the desktop shows for it.
+QIcon windowIcon();
 
 } // namespace art

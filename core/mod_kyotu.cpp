@@ -3,12 +3,14 @@
 #include "core/bank_cache.h"
 #include "core/bank_file.h"
 #include "core/history_file.h"
+#include "core/installation_folder.h"
 #include "core/option_values.h"
 #include "platform/browser.h"
 #include "platform/twips.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace core {
@@ -67,7 +69,10 @@ void storeWindowPosition(AppState &state, QPoint topLeftTwips) {
 }
 
 QString helpPagePath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help.html"));
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help.html"));
+    const QString shipped = packagedDataFolder();
+    if (shipped.isEmpty() || QFileInfo::exists(beside)) return beside;
+    return QDir(shipped).filePath(QStringLiteral("help.html"));
 }
 
 QString helpUnavailableMessage() {

@@ -40,7 +40,7 @@ QPointF centredTopLeft(const AppState &state, QSizeF ownOuterSizeTwips);
 // Stores a window's top-left corner in twips (x = left, y = top) as the shared position.
 void storeWindowPosition(AppState &state, QPoint topLeftTwips);
 
-// The help page beside the program.
+// The help page beside the program; in a package build, the shipped one when none is there.
 QString helpPagePath();
 
 // Opens help.html in a browser window. False when no browser could be asked; a browser that gives up

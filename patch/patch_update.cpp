@@ -135,10 +135,6 @@ QString keepOldProgram(const QString &program) {
 
 } // namespace
 
-QString installationFolder() {
-    return platform::localPath(kInstallationFolder);
-}
-
 Outcome applyPatch(const QString &payloadFolder, const QString &installFolder) {
     const QDir install(installFolder);
     const QString program = install.filePath(kProgramFile);

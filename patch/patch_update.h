@@ -6,7 +6,6 @@
 namespace patch {
 
 inline const QString kTitle = QStringLiteral("修正パッチ");
-inline const QString kInstallationFolder = QStringLiteral("C:\\Program Files\\Harwick\\Tessel\\");
 #ifdef Q_OS_WIN
 inline const QString kProgramFile = QStringLiteral("velk.exe");
 #else
@@ -17,9 +16,6 @@ inline const QString kProgramPayload = QStringLiteral("Tessel_1");
 inline const QString kBankPayload = QStringLiteral("Tessel_2");
 inline const QString kNotInstalledMessage = QStringLiteral("CD-ROM版 ルカモがインストールされていません。");
 inline const QString kDoneMessage = QStringLiteral("修正完了しました！");
-
-// The fixed installation folder through the drive map.
-QString installationFolder();
 
 struct Outcome {
     bool updated = false;

@@ -32,4 +32,8 @@ QString localPath(const QString &windowsPath) {
     return localPath(windowsPath, driveRoot());
 }
 
+QString installationFolder() {
+    return localPath(kInstallationFolder);
+}
+
 } // namespace platform

@@ -16,4 +16,11 @@ QString localPath(const QString &windowsPath, const QString &driveRoot);
 // The same under driveRoot().
 QString localPath(const QString &windowsPath);
 
+// The installation folder as on Windows: velk's program, bank and figures and the user's files; patch's
+// target.
+inline const QString kInstallationFolder = QStringLiteral("C:\\Program Files\\Harwick\\Tessel\\");
+
+// kInstallationFolder under driveRoot().
+QString installationFolder();
+
 } // namespace platform

@@ -64,7 +64,22 @@ private slots:
     void regionsDrawnOverArePlain_data();
     void regionsDrawnOverArePlain();
     void rastersMatchTheirSources();
+    void windowIconHasEverySize();
 };
+
+// The windows' icon is the desktop's: every size the window system may ask for is drawn exactly, not scaled.
+void TestArt::windowIconHasEverySize() {
+    const QIcon icon = art::windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+        const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage();
+        QCOMPARE(drawn.size(), QSize(size, size));
+        // Transparent corners, the board's wood at the middle of the top edge.
+        QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
+        QVERIFY(qAlpha(drawn.pixel(size / 2, size * 3 / 16)) == 255);
+    }
+}
 
 // The build's rasters are the SVG sources rendered at 1x and 2x; a stale raster would show old art.
 void TestArt::rastersMatchTheirSources() {

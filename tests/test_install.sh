@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
 # scripts/install: the earlier layout is moved once and whole, the user's files are never written,
 # the program is replaced, the bank and figures are only added. Runs on a fake build folder.
+# Given PREPARE, the program that makes the folder ready as a package build of velk does at each start
+# (from a folder holding "data" and zuhan/), the same scenario runs against it instead: both follow
+# the same rules, except that the package's programs and help page stay where the package put them.
 set -euo pipefail
-source_dir="$(cd "${1:?usage: test_install.sh SOURCE_DIR}" && pwd)"
+source_dir="$(cd "${1:?usage: test_install.sh SOURCE_DIR [PREPARE]}" && pwd)"
+prepare="${2:-}"
+install_now() {
+  if [ -n "$prepare" ]; then "$prepare" "$build/sample"; else "$source_dir/scripts/install" "$build"; fi
+}
+programs() {
+  [ -z "$prepare" ] || return 0
+  same "$build/app/velk" "$folder/velk"
+  same "$build/app/help.html" "$folder/help.html"
+  same "$build/tools/velk-bank" "$folder/velk-bank"
+}
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -34,7 +47,7 @@ printf '1\r\n0\r\n' > "$earlier/set2"
 printf 'my figure\n' > "$folder/zuhan/ecg.jpg"
 cp -p "$earlier"/{data,rireki,rireki.bak,set1,set2} "$folder/zuhan/ecg.jpg" "$work/saved/"
 
-out="$("$source_dir/scripts/install" "$build" 2>&1)"
+out="$(install_now 2>&1)"
 grep -q "moved data rireki rireki.bak set1 set2" <<<"$out" || fail "no notice of the move: $out"
 for name in data rireki rireki.bak set1 set2; do
   [ ! -e "$earlier/$name" ] || fail "$name left in the earlier place"
@@ -42,23 +55,25 @@ for name in data rireki rireki.bak set1 set2; do
 done
 same "$work/saved/ecg.jpg" "$folder/zuhan/ecg.jpg"
 same "$build/sample/zuhan/new.jpg" "$folder/zuhan/new.jpg"
-same "$build/app/velk" "$folder/velk"
-same "$build/app/help.html" "$folder/help.html"
-same "$build/tools/velk-bank" "$folder/velk-bank"
-[ -x "$folder/velk" ] && [ -x "$folder/velk-bank" ] || fail "programs not executable"
+programs
+if [ -z "$prepare" ]; then
+  [ -x "$folder/velk" ] && [ -x "$folder/velk-bank" ] || fail "programs not executable"
+else
+  [ ! -e "$folder/velk" ] || fail "the package's velk was copied"
+fi
 
 # Again, with a newer build: only the program changes, and nothing is moved a second time.
 printf 'velk 2\n' > "$build/app/velk"
-out="$("$source_dir/scripts/install" "$build" 2>&1)"
+out="$(install_now 2>&1)"
 [ -z "$out" ] || fail "unexpected output on the second install: $out"
-same "$build/app/velk" "$folder/velk"
+programs
 for name in data rireki set1 set2; do same "$work/saved/$name" "$folder/$name"; done
 leftovers="$(find "$folder" -name '*.new')"
 [ -z "$leftovers" ] || fail "left behind: $leftovers"
 
 # A file in both places: neither is lost, and the user is told.
 printf 'another history\r\n' > "$earlier/rireki"
-out="$("$source_dir/scripts/install" "$build" 2>&1)"
+out="$(install_now 2>&1)"
 grep -q "rireki was not moved" <<<"$out" || fail "no warning for a file in both places: $out"
 same "$work/saved/rireki" "$folder/rireki"
 grep -q "another history" "$earlier/rireki" || fail "the earlier rireki was lost"
@@ -66,7 +81,7 @@ grep -q "another history" "$earlier/rireki" || fail "the earlier rireki was lost
 # A first install elsewhere (VELK_DRIVES): the sample bank is seeded.
 export VELK_DRIVES="$work/drives"
 rm "$earlier/rireki"
-"$source_dir/scripts/install" "$build" >/dev/null
+install_now >/dev/null
 same "$build/sample/data" "$VELK_DRIVES/c/Program Files/Harwick/Tessel/data"
 same "$build/sample/zuhan/ecg.jpg" "$VELK_DRIVES/c/Program Files/Harwick/Tessel/zuhan/ecg.jpg"
-echo "install: all passed"
+echo "install${prepare:+ (package build)}: all passed"

@@ -1,6 +1,7 @@
 // The patch program: both files replaced or none, the user's files untouched, and its window.
 #include "patch/main_form.h"
 #include "patch/patch_update.h"
+#include "platform/drive_map.h"
 #include "platform/scripted_message_boxes.h"
 
 #include <QDir>
@@ -57,7 +58,7 @@ struct Setting {
 
     Setting() {
         qputenv("VELK_DRIVES", root.filePath(QStringLiteral("drives")).toLocal8Bit());
-        install = patch::installationFolder();
+        install = platform::installationFolder();
         bundle = root.filePath(QStringLiteral("bundle"));
     }
     ~Setting() {
@@ -242,7 +243,7 @@ private slots:
         platform::ScriptedMessageBoxes boxes;
         platform::setMessageBoxes(&boxes);
 
-        patch::MainForm window(s.bundle, patch::installationFolder());
+        patch::MainForm window(s.bundle, platform::installationFolder());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.objectName(), QStringLiteral("main"));

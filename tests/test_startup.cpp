@@ -131,6 +131,9 @@ private slots:
     void unreadableBankStopsWithItsTitle_data();
     void unreadableBankStopsWithItsTitle();
     void unreadableHistoryIsNoticed();
+    void packagedStartWorksInTheInstallationFolder();
+    void packagedStartThatCannotPrepareItsFolderSaysSo_data();
+    void packagedStartThatCannotPrepareItsFolderSaysSo();
 
     void realProgramStartsAndClosesEveryTime();
 };
@@ -302,6 +305,67 @@ void TestStartup::unreadableHistoryIsNoticed() {
     QVERIFY(boxes.boxes.shown[0].text.contains(QStringLiteral("「rireki」")));
     QCOMPARE(state.HistoryCount, 0);
     QCOMPARE(state.QuestionCount, 20);
+}
+
+// A package build started from a home that holds a "data" of its own: the installation folder is made and
+// seeded, velk works there, and the home's files stay as they were.
+void TestStartup::packagedStartWorksInTheInstallationFolder() {
+    const QString before = QDir::currentPath();
+    testsupport::DriveRoot drives;
+    Folder home;
+    Folder shipped;
+    QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DATA), shipped.path(QStringLiteral("data"))));
+    QVERIFY(QDir().mkpath(shipped.path(QStringLiteral("zuhan"))));
+    writeAll(shipped.path(QStringLiteral("zuhan/ecg.jpg")), "figure");
+    writeAll(home.path(QStringLiteral("data")), "a letter, not a bank\r\n");
+    QVERIFY(QDir::setCurrent(home.dir.path()));
+    ScriptedBoxes boxes;
+    const bool entered = app::enterInstallationFolder(shipped.dir.path());
+    const QString inside = QDir::currentPath();
+    core::AppState state;
+    const app::Started started = app::startVelk(state, home.cache());
+    QDir::setCurrent(before);
+
+    QVERIFY(entered);
+    const QString folder = drives.programFolder(QStringLiteral("c"));
+    QCOMPARE(inside, QFileInfo(folder).canonicalFilePath());
+    QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("data"))), readAll(shipped.path(QStringLiteral("data"))));
+    QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("zuhan/ecg.jpg"))), QByteArray("figure"));
+    QVERIFY(boxes.boxes.shown.isEmpty());
+    QVERIFY(started.menu);
+    QVERIFY(state.QuestionCount > 0);
+    QCOMPARE(readAll(home.path(QStringLiteral("data"))), QByteArray("a letter, not a bank\r\n"));
+}
+
+void TestStartup::packagedStartThatCannotPrepareItsFolderSaysSo_data() {
+    QTest::addColumn<bool>("drivesUnderAFile");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("entered");
+    // No folder can be made: nothing to work in, so velk stops after saying so.
+    QTest::newRow("folder") << true << QStringLiteral("zuhan") << false;
+    // The shipped bank is missing: the folder is still entered, and the start goes on to say the bank is unreadable.
+    QTest::newRow("bank") << false << QStringLiteral("Tessel/data") << true;
+}
+
+void TestStartup::packagedStartThatCannotPrepareItsFolderSaysSo() {
+    QFETCH(bool, drivesUnderAFile);
+    QFETCH(QString, named);
+    QFETCH(bool, entered);
+    const QString before = QDir::currentPath();
+    Folder work;
+    writeAll(work.path(QStringLiteral("file")), "x");
+    const QByteArray drives = qgetenv("VELK_DRIVES");
+    qputenv("VELK_DRIVES",
+            work.path(drivesUnderAFile ? QStringLiteral("file/drives") : QStringLiteral("drives")).toLocal8Bit());
+    ScriptedBoxes boxes;
+    const bool result = app::enterInstallationFolder(work.path(QStringLiteral("nothing shipped")));
+    QDir::setCurrent(before);
+    qputenv("VELK_DRIVES", drives);
+
+    QCOMPARE(result, entered);
+    QCOMPARE(boxes.boxes.shown.size(), entered ? 1 : 2);
+    QCOMPARE(boxes.boxes.shown[0].title, QStringLiteral("メッセージ"));
+    QVERIFY2(boxes.boxes.shown[0].text.contains(named), qPrintable(boxes.boxes.shown[0].text));
 }
 
 // The program as a user starts it, many times in a row: each start must come up, close when asked (as a

@@ -25,7 +25,8 @@ const char *const kUsage =
     "  velk-bank check  <問題集>                  "
     "問題点を行番号つきですべて表示する（読める形式・格納形式のどちらでも）\n"
     "  velk-bank encode <読める形式.txt> <data>   UTF-8 の問題集を格納形式 \"data\" にする（問題点があれば書かない）\n"
-    "  velk-bank decode <data> <読める形式.txt>   格納形式を UTF-8 の問題集に戻す\n";
+    "  velk-bank decode <data> <読める形式.txt>   格納形式を UTF-8 の問題集に戻す\n"
+    "  velk-bank --version                        版を表示する\n";
 
 std::optional<QByteArray> readFile(const QString &path) {
     QFile file(path);
@@ -168,6 +169,10 @@ int main(int argc, char *argv[]) {
     if (args.size() == 3 && args[0] == QLatin1String("encode")) return encode(args[1], args[2]);
     if (args.size() == 3 && args[0] == QLatin1String("decode")) return decode(args[1], args[2]);
     if (args.size() == 2 && args[0] == QLatin1String("check")) return check(args[1]);
+    if (args.size() == 1 && args[0] == QLatin1String("--version")) {
+        std::fputs("velk-bank " VELK_VERSION "\n", stdout);
+        return 0;
+    }
     std::fputs(kUsage, stderr);
     return 2;
 }

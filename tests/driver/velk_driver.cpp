@@ -1,40 +1,44 @@
 // A Qt generic plugin that drives the real velk binary like a user, for tests that must run the program
-// itself. Loaded with QT_QPA_GENERIC_PLUGINS=velkdriver:<script>; <script> is "run" (start a run from the
-// menu, mark the first choice and judge ten times, close the banner, return to the menu, then 終了) or
-// "end" (終了 at once). Every step is announced on standard output before it is taken, so that a test can
-// kill the program at that moment.
+// itself and for the AppStream screenshots. Loaded with QT_QPA_GENERIC_PLUGINS=velkdriver:<script>;
+// <script> is "run" (start a run from the menu, mark the first choice and judge ten times, close the
+// banner, return to the menu, then 終了), "end" (終了 at once) or "screenshots=<folder>" (the PNGs of
+// scripts/screenshots saved there, then 終了). Every step is announced on standard output before it is
+// taken, so that a test can kill the program at that moment.
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QGenericPlugin>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
+
+void say(const QString &what) {
+    std::printf("%s\n", qPrintable(what));
+    std::fflush(stdout);
+}
+
+QWidget *visibleWindow(const char *name) {
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->objectName() == QLatin1String(name)) return window;
+    return nullptr;
+}
+
+QPushButton *usableButton(QWidget *window, const char *name) {
+    auto *button = window->findChild<QPushButton *>(QLatin1String(name));
+    return button && button->isVisible() && button->isEnabled() ? button : nullptr;
+}
 
 class Driver : public QObject {
 public:
     explicit Driver(const QString &script) : script_(script) { QTimer::singleShot(10, this, &Driver::step); }
 
 private:
-    static void say(const QString &what) {
-        std::printf("%s\n", qPrintable(what));
-        std::fflush(stdout);
-    }
-
-    static QWidget *visibleWindow(const char *name) {
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (window->isVisible() && window->objectName() == QLatin1String(name)) return window;
-        return nullptr;
-    }
-
-    static QPushButton *usableButton(QWidget *window, const char *name) {
-        auto *button = window->findChild<QPushButton *>(QLatin1String(name));
-        return button && button->isVisible() && button->isEnabled() ? button : nullptr;
-    }
-
     // The next step is a timer of its own, so that it also comes in the loop of a modal window that a click
     // below opens (a repeating timer is not called again while its call runs).
     void step() {
@@ -85,12 +89,102 @@ private:
     int bannerTicks_ = 0;
 };
 
+constexpr int kRuns = 4;         // runs of ten questions before the graphs are taken
+constexpr int kSettleTicks = 15; // a window is grabbed once it has been up this many steps
+
+// The screenshots of the AppStream metadata (scripts/screenshots): the menu, the first question after its
+// verdict, and both graphs once a few runs have given them something to show; then velk is ended.
+class Shooter : public QObject {
+public:
+    explicit Shooter(const QString &folder) : folder_(folder) { QTimer::singleShot(10, this, &Shooter::step); }
+
+private:
+    // True once the window has settled and is saved as name.png; a failed save ends velk with status 1.
+    bool grabbed(QWidget *window, const char *name) {
+        if (++settle_ < kSettleTicks) return false;
+        settle_ = 0;
+        const QString path = QDir(folder_).filePath(QLatin1String(name) + QStringLiteral(".png"));
+        if (!window->grab().save(path, "PNG")) {
+            std::fprintf(stderr, "velkdriver: cannot write %s\n", qPrintable(path));
+            std::exit(1);
+        }
+        say(path);
+        return true;
+    }
+
+    // Each step is a timer of its own, so that it also comes in the loop of a modal window.
+    void step() {
+        QTimer::singleShot(10, this, &Shooter::step);
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            box->accept();
+            return;
+        }
+        if (auto *banner = qobject_cast<QDialog *>(visibleWindow("FrmHantei"))) {
+            banner->accept();
+            return;
+        }
+        if (QWidget *question = visibleWindow("FrmMondai")) return answer(question);
+        for (const auto &[window, file] :
+             {std::pair{"FrmGraph1", "graph-time"}, std::pair{"FrmGraph2", "graph-genre"}}) {
+            if (QWidget *graph = visibleWindow(window)) {
+                if (grabbed(graph, file))
+                    if (QPushButton *close = usableButton(graph, "cmdClose")) close->click();
+                return;
+            }
+        }
+        if (QWidget *menu = visibleWindow("FrmMenu")) fromMenu(menu);
+    }
+
+    void answer(QWidget *question) {
+        if (QPushButton *judge = usableButton(question, "cmdHantei")) {
+            // Choices that vary from question to question, so that the scores do too.
+            const char *choices[] = {"cmdSelect_0", "cmdSelect_2", "cmdSelect_1", "cmdSelect_3",
+                                     "cmdSelect_0", "cmdSelect_4", "cmdSelect_2"};
+            if (QPushButton *choice = usableButton(question, choices[verdicts_ % 7])) choice->click();
+            ++verdicts_;
+            judge->click();
+        } else if (!questionTaken_) {
+            questionTaken_ = grabbed(question, "question");
+        } else if (QPushButton *next = usableButton(question, "cmdNext")) {
+            next->click();
+        } else if (QPushButton *back = usableButton(question, "cmdBack")) {
+            ++runs_;
+            back->click();
+        }
+    }
+
+    void fromMenu(QWidget *menu) {
+        if (!menuTaken_) {
+            menuTaken_ = grabbed(menu, "menu");
+        } else if (runs_ < kRuns) {
+            if (QPushButton *start = usableButton(menu, "cmdStart")) start->click();
+        } else if (graphs_ < 2) {
+            if (QPushButton *graph = usableButton(menu, graphs_ == 0 ? "cmdGraph1" : "cmdGraph2")) {
+                ++graphs_;
+                graph->click();
+            }
+        } else if (QPushButton *end = usableButton(menu, "cmdEnd")) {
+            end->click();
+        }
+    }
+
+    QString folder_;
+    int settle_ = 0;
+    int verdicts_ = 0;
+    int runs_ = 0;
+    int graphs_ = 0;
+    bool menuTaken_ = false;
+    bool questionTaken_ = false;
+};
+
 class DriverPlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "velk_driver.json")
 public:
     QObject *create(const QString &key, const QString &script) override {
         if (key.compare(QLatin1String("velkdriver"), Qt::CaseInsensitive) != 0) return nullptr;
+        const QLatin1String shots("screenshots=");
+        if (script.startsWith(shots)) return new Shooter(script.mid(shots.size()));
         return new Driver(script);
     }
 };
