@@ -110,9 +110,9 @@ private:
             // By genre with exclusion and one question left: the first verdict ends the run.
             state.Settings[core::ExcludeCorrect] = QStringLiteral("1");
             state.RemainingCount = 1;
-            state.StartMode = 0;
+            state.StartMode = core::StartMode::BySelection;
         } else {
-            state.StartMode = 1;
+            state.StartMode = core::StartMode::FromStartNumber;
             state.StartNumber = 1;
         }
         drill::FrmMondai *window = drill::openQuestionWindow(state, nullptr);
@@ -304,7 +304,7 @@ private slots:
         QVERIFY(menu.isVisible());
         QCOMPARE(bannerKeys, 1);
         QCOMPARE(state.RunCorrectCount, 10LL);
-        QCOMPARE(state.HistoryCount, 10LL);
+        QCOMPARE(state.QuestionHistory.count(), 10LL);
         QCOMPARE(presses + bannerKeys, 31);
         QVERIFY(boxes_.shown.isEmpty());
     }
