@@ -26,7 +26,7 @@ namespace {
 
 QPointer<HelpWindow> theWindow;
 constexpr QSize kPreferredOuterSize(736, 600);
-// Narrower than this, a page with tables reads badly: the window goes over its opener instead.
+// Narrower than this, a page with tables reads badly.
 constexpr int kReadableWidth = 480;
 
 // What a QTextBrowser draws of CSS: colours, fonts, margins, cell borders and padding.
@@ -114,14 +114,16 @@ QRect helpWindowFrame(const QRect &opener, const QRect &available) {
             frame.setWidth(std::min(left, kPreferredOuterSize.width()));
             frame.moveTopLeft(QPoint(opener.x() - frame.width(), opener.y()));
         } else {
-            // The placement rule of the small windows: centred on the window it belongs to.
-            frame.setHeight(kPreferredOuterSize.height());
-            frame.moveCenter(opener.center());
+            // No room beside it: against the screen's left edge, over the window's left side, which keeps
+            // its buttons on the right clear where the screen allows.
+            const int clear = opener.x() + opener.width() * 3 / 4 - available.x();
+            frame.setWidth(std::clamp(clear, kReadableWidth, kPreferredOuterSize.width()));
+            frame.moveTopLeft(QPoint(available.x(), opener.y()));
         }
     } else if (available.isValid()) {
         frame.moveCenter(available.center());
     }
-    if (available.isValid()) frame.setHeight(std::min(frame.height(), available.height()));
+    if (available.isValid()) frame.setSize(frame.size().boundedTo(available.size()));
     frame.moveTopLeft(platform::keptOnScreen(frame, available));
     return frame;
 }

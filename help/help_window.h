@@ -31,7 +31,8 @@ private:
 QString pageForTheWindow(const QString &html);
 
 // Where the help window goes, as its outer rectangle: beside the window it was opened from when there is
-// room for a readable page there (right, else left), otherwise centred on that window; always on the
+// room for a readable page there (right, else left); otherwise against the screen's left edge over that
+// window's left side, clear of the buttons on its right as far as the screen allows; always on the
 // screen's usable area `available`.
 QRect helpWindowFrame(const QRect &opener, const QRect &available);
 

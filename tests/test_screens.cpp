@@ -77,8 +77,8 @@ private slots:
         }
     }
 
-    // The help window goes beside its window where a readable page fits, else centred on it; always on
-    // the screen.
+    // The help window goes beside its window where a readable page fits; on a small screen it lies over
+    // the window's left side, clear of the button column on the right. Always on the screen.
     void theHelpWindowBesideOrOver_data() {
         QTest::addColumn<QRect>("screen");
         QTest::addColumn<QString>("where"); // right, left, over
@@ -96,25 +96,21 @@ private slots:
         const QRect opener(platform::keptOnScreen(menuByTheRule(screen).translated(screen.topLeft()), screen),
                            kMainOuter);
         const QRect help = help::helpWindowFrame(opener, screen);
-        QVERIFY(screen.contains(help.topLeft()));
-        QVERIFY(help.width() >= 480 || help.width() >= screen.width());
-        if (help.width() <= screen.width() && help.height() <= screen.height()) QVERIFY(wholly(help, screen));
+        QVERIFY(wholly(help, screen));
+        QVERIFY(help.width() >= 480);
         if (where == QLatin1String("right")) {
             QCOMPARE(help.left(), opener.right() + 1);
             QCOMPARE(help.top(), opener.top());
             QCOMPARE(help.height(), opener.height());
-        } else if (where == QLatin1String("left")) {
-            QCOMPARE(help.right(), opener.left() - 1);
-        } else if (wholly(opener, screen) && opener.width() >= help.width()) {
-            // Centred as the small windows are, where the screen lets it.
-            QVERIFY((help.center() - opener.center()).manhattanLength() <= 2);
+        } else {
+            QCOMPARE(help.left(), screen.left());
         }
+        // The menu's buttons stand in its right quarter.
+        const int buttons = opener.left() + opener.width() * 3 / 4;
+        QVERIFY(help.right() < buttons || help.left() > opener.right());
         // The other side of a wide screen.
         const QRect leftHand(QPoint(screen.right() - kMainOuter.width(), screen.top()), kMainOuter);
-        if (screen.width() >= 1920) {
-            const QRect other = help::helpWindowFrame(leftHand, screen);
-            QCOMPARE(other.right(), leftHand.left() - 1);
-        }
+        if (screen.width() >= 1920) QCOMPARE(help::helpWindowFrame(leftHand, screen).right(), leftHand.left() - 1);
     }
 
     // The real windows on the screen this program has (ctest runs it on 1280 × 1024 at each scale).
