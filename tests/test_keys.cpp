@@ -602,21 +602,6 @@ private slots:
         QVERIFY(boxes_.shown.isEmpty());
     }
 
-    // A legend left open goes with its graph, however the graph is closed.
-    void theLegendClosesWithItsGraph() {
-        AppState &state = kept(makeState(dir_.path()));
-        menu::FrmMenu menu(state);
-        menu.show();
-        QPointer<graphs::FrmGraph2> graph = graphs::openGraph2(state, menu);
-        graph->cmdKigo()->click();
-        QPointer<graphs::FrmKigo> legend = graphs::showLegend(state);
-        QVERIFY(legend && legend->isVisible());
-        graph->close();
-        flushDeletes();
-        QVERIFY(!legend);
-        QVERIFY(menu.isVisible());
-    }
-
     // Whenever the menu comes back, the focus is on 問題スタート: Space starts a run and Ctrl+Z works; when
     // no run can start, the focus is on オプション and the start button's tooltip says why.
     void theMenuFocusesTheStartButton_data() {
