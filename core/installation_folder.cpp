@@ -1,6 +1,7 @@
 #include "core/installation_folder.h"
 
 #include "platform/drive_map.h"
+#include "platform/durable_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,15 +28,12 @@ bool sameFolder(const QString &a, const QString &b) {
     return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
 }
 
-// The bank arrives whole or not at all: a copy beside it, then one rename.
+// The bank arrives whole or not at all.
 bool putWhole(const QString &from, const QString &to) {
-    const QString beside = to + QStringLiteral(".new");
-    QFile::remove(beside);
-    if (!QFile::copy(from, beside)) return false;
-    QFile::setPermissions(beside, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (QFile::rename(beside, to)) return true;
-    QFile::remove(beside);
-    return false;
+    QFile shipped(from);
+    if (!shipped.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = shipped.readAll();
+    return shipped.error() == QFileDevice::NoError && platform::writeFileDurably(to, bytes);
 }
 
 QString cannotMake(const QString &path) {

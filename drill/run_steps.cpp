@@ -77,7 +77,7 @@ VerdictOutcome applyVerdict(core::AppState &state, RunState &run, const HiddenFi
     if (!outcome.runOver) {
         bool earlyEnd = false;
         if (order == RunOrder::ByExamination) {
-            earlyEnd = run.YearCursor == state.QuestionCount;
+            earlyEnd = run.YearCursor == state.QuestionBank.count();
         } else if (order == RunOrder::ByGenre) {
             earlyEnd = (core::excludeCorrect(state) && state.RemainingCount == 0)
                        || drawCandidates(state, run, position).empty();
@@ -98,6 +98,17 @@ VerdictOutcome applyVerdict(core::AppState &state, RunState &run, const HiddenFi
     else if (outcome.historyWritten)
         outcome.saveFailures = core::SaveAll(state);
     return outcome;
+}
+
+std::int64_t unrecordedAnswers(const RunState &run, bool questionJudged, bool runOver) {
+    // A run that is over has appended its answers; right after a completed block Position is 0.
+    if (runOver) return 0;
+    const std::int64_t judged = questionJudged ? run.Position : run.Position - 1;
+    return std::clamp<std::int64_t>(judged, 0, kMaxRunLength);
+}
+
+QString leaveRunQuestion(std::int64_t unrecorded) {
+    return QStringLiteral("このセットの解答%1問は記録されません。\nメニューに戻りますか？").arg(unrecorded);
 }
 
 } // namespace drill

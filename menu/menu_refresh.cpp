@@ -13,9 +13,10 @@ std::int64_t countRemaining(const core::AppState &state) {
     const QStringList selectedCodes = core::selectedGenreCodes(state);
     // Index the correctly answered ids once instead of scanning the history for every question.
     const core::QuestionIdSet answeredCorrectly = core::correctlyAnsweredIds(state);
-    std::int64_t remaining = state.QuestionCount;
-    for (std::int64_t q = 1; q <= state.QuestionCount; ++q) {
-        const auto &question = state.QuestionBank[static_cast<size_t>(q)];
+    const core::Bank &bank = state.QuestionBank;
+    std::int64_t remaining = bank.count();
+    for (std::int64_t q = 1; q <= bank.count(); ++q) {
+        const auto &question = bank.question(q);
         if (!selectedCodes.contains(question.GENRE) || answeredCorrectly.contains(question.MONDAI_ID)) --remaining;
     }
     return remaining;
@@ -32,6 +33,13 @@ MenuView refreshMenu(core::AppState &state) {
         view.startEnabled = core::anyGenreSelected(state);
         state.RemainingCount = 0;
     }
+    if (!view.startEnabled)
+        view.startTip = core::anyGenreSelected(state)
+                            ? QStringLiteral("選んだジャンルの問題はすべて正解済みです。\n"
+                                             "オプション画面で「全問題からの出題」にするか、"
+                                             "「不出題問題のクリア」を押すと、また出題されます。")
+                            : QStringLiteral("出題するジャンルが1つも選ばれていません。\n"
+                                             "オプション画面でジャンルを1つ以上選んでください。");
     return view;
 }
 
