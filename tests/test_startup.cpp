@@ -332,7 +332,7 @@ void TestStartup::packagedStartWorksInTheInstallationFolder() {
     QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("zuhan/ecg.jpg"))), QByteArray("figure"));
     QVERIFY(boxes.boxes.shown.isEmpty());
     QVERIFY(started.menu);
-    QVERIFY(state.QuestionCount > 0);
+    QVERIFY(state.QuestionBank.count() > 0);
     QCOMPARE(readAll(home.path(QStringLiteral("data"))), QByteArray("a letter, not a bank\r\n"));
 }
 
