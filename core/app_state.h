@@ -1,10 +1,13 @@
 #pragma once
 // The one process-wide state of velk, shared by every window.
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace core {
@@ -83,6 +86,11 @@ struct AppState {
     bool HistoryUnreadable = false;
     // Set when "set1" or "set2" existed but could not be read: neither is written until the next start.
     bool SettingsUnreadable = false;
+    // What "rireki", "set1" and "set2" held when velk last read or wrote them, by file name: a hash of the
+    // bytes, or none for a file that did not exist. A save leaves a file alone that has changed on disk
+    // since (another program wrote it), and names it in ChangedOnDisk.
+    std::map<QString, std::optional<std::size_t>> SeenOnDisk;
+    QStringList ChangedOnDisk;
 
     std::int64_t RunLength = 0;
     std::int64_t RemainingCount = 0;

@@ -134,6 +134,8 @@ private slots:
     void specialHistoryFileIsNeverReplaced_data();
     void specialHistoryFileIsNeverReplaced();
     void failedSaveKeepsPreviousFileAndNamesIt();
+    void fileChangedOnDiskIsNotOverwritten_data();
+    void fileChangedOnDiskIsNotOverwritten();
     void fullDiskKeepsPreviousFiles_data();
     void fullDiskKeepsPreviousFiles();
     void questionIdSet();
@@ -729,6 +731,52 @@ void TestCore::failedSaveKeepsPreviousFileAndNamesIt() {
     const QString message = core::saveFailureMessage(failed);
     QVERIFY(message.contains(QStringLiteral("「rireki」")));
     QVERIFY(message.contains(QStringLiteral("「set1」")));
+}
+
+// Another program (a second velk, a copy put back by hand) wrote one of the files after velk read it: the
+// save leaves that file as the other program left it and says so, and saves the rest.
+void TestCore::fileChangedOnDiskIsNotOverwritten_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("existedAtStart");
+    QTest::newRow("rireki rewritten") << "rireki" << true;
+    QTest::newRow("rireki made where there was none") << "rireki" << false;
+    QTest::newRow("set1 rewritten") << "set1" << true;
+    QTest::newRow("set2 rewritten") << "set2" << true;
+}
+
+void TestCore::fileChangedOnDiskIsNotOverwritten() {
+    QFETCH(QString, name);
+    QFETCH(bool, existedAtStart);
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")),
+             storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c"), kRecord}));
+    const QMap<QString, QByteArray> before{{"rireki", QByteArray("45100011*1300\r\n").repeated(10)},
+                                           {"set1", cp932Lines({"1", "3", "0", "0", "4"})},
+                                           {"set2", QByteArray("1\r\n").repeated(10)}};
+    for (const auto &[file, bytes] : before.asKeyValueRange())
+        if (existedAtStart || file != name) writeAll(folder.path(file), bytes);
+    QVERIFY(folder.load());
+    auto &s = folder.state;
+    // Saved once unchanged: a file velk wrote itself is no other program's.
+    if (existedAtStart) QVERIFY(core::SaveAll(s).isEmpty());
+
+    const QByteArray theirs = name == "rireki" ? QByteArray("45100010*1300\r\n").repeated(20) : before[name] + "1\r\n";
+    writeAll(folder.path(name), theirs);
+    s.QuestionHistory[static_cast<size_t>(++s.HistoryCount)] =
+        core::historyRecordFromLine(QStringLiteral("4510001") + QStringLiteral("1*1300"));
+    s.Settings[core::RangeSymbol] = QStringLiteral("+");
+    s.GenreSelection[2] = QStringLiteral("0");
+    const QStringList failed = core::SaveAll(s);
+    QCOMPARE(failed, QStringList{name});
+    QCOMPARE(s.ChangedOnDisk, QStringList{name});
+    QCOMPARE(readAll(folder.path(name)), theirs);
+    for (const QString &other : before.keys())
+        if (other != name) QVERIFY(readAll(folder.path(other)) != before[other]);
+    const QString message = core::saveFailureMessage(failed, s.ChangedOnDisk);
+    QVERIFY2(message.contains(
+                 QStringLiteral("「%1」は、velk が読み込んだ後にほかのプログラムによって書き換えられた").arg(name)),
+             qPrintable(message));
+    QVERIFY(!message.contains(QStringLiteral("空き容量")));
 }
 
 void TestCore::fullDiskKeepsPreviousFiles_data() {
