@@ -153,7 +153,9 @@ void TestCrashSafety::killedVelkLeavesWholeFiles() {
         QVERIFY(velk.process.waitForFinished(60000));
         QCOMPARE(velk.process.exitCode(), 0);
     }
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"data", "rireki", "set1", "set2"}));
+    // The folder's lock file stays; it holds nothing once velk has ended.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{"data", "rireki", "set1", "set2", "velk.lock"}));
     QCOMPARE(readAll(rireki), history);
 }
 
