@@ -29,7 +29,7 @@ constexpr QSize kPreferredOuterSize(736, 600);
 // Narrower than this, a page with tables reads badly.
 constexpr int kReadableWidth = 480;
 
-// What a QTextBrowser draws of CSS: colours, fonts, margins, cell borders and padding.
+// Only what a QTextBrowser draws of CSS: colours, sizes, margins, cell borders and padding.
 const QString kWindowStyle = QStringLiteral("body { color: #222222; }"
                                             "h1 { color: #1b5e20; font-size: x-large; margin-bottom: 2px; }"
                                             "h2 { color: #1b5e20; font-size: large; margin-top: 20px; }"
