@@ -1,5 +1,8 @@
 #pragma once
 // The one process-wide state of velk, shared by every window.
+#include "core/bank.h"
+#include "core/history.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,35 +22,14 @@ constexpr int kMainClientWidth = 11475;
 constexpr int kMainClientHeight = 8190;
 
 constexpr int kGenreCount = 10;
-constexpr std::int64_t kHistoryCapacity = 9999;
-constexpr std::int64_t kStandardRunLength = 10;
 
 inline const QString kPictureFolderTail = QStringLiteral(":\\Program Files\\Harwick\\Tessel\\zuhan\\");
 
 // Slots of AppState::Settings.
 enum SettingSlot { SelectMode = 1, ExamIndex = 2, ExcludeCorrect = 3, NoFigures = 4, RangeSymbol = 5 };
 
-struct QuestionRecord {
-    QString MONDAI_ID;
-    QString SYUTUDAI_NEN;
-    QString GENRE;
-    QString MONDAI;
-    QString M_GAZO_FILE_NAME;
-    QString KAISETSU;
-    QString K_GAZO_FILE_NAME;
-    std::array<QString, 6> SEIKAI; // [1]..[5] are SEIKAI1..SEIKAI5
-    QString HANTEI_HOSHIKI;
-};
-
-struct HistoryRecord {
-    QString QuestionId;
-    QString Result;
-    QString GenreCode;
-    QString RangeSymbol;
-    QString ExclusionFlag;
-
-    bool countsAsCorrect() const { return Result == QLatin1String("1") && ExclusionFlag == QLatin1String("1"); }
-};
+// How the question window chooses its questions: as the options say, or in bank order from StartNumber.
+enum class StartMode : std::int16_t { BySelection, FromStartNumber };
 
 struct AppState {
     std::int32_t WindowTop = 0;
@@ -72,16 +54,13 @@ struct AppState {
     std::array<QString, kGenreCount + 1> GenreSelection;
     std::array<QString, 6> Settings;
 
-    // Memory that strings of the bank and the history may point into (QString::fromRawData): the mapped
-    // bank cache, the decoded history. Reading thousands of records then makes no string of its own for
+    // Memory that strings of the bank and the history may point into (QString::fromRawData): the bank
+    // cache as read, the decoded history. Reading thousands of records then makes no string of its own for
     // each field; the memory lives as long as the state.
     std::vector<std::shared_ptr<const void>> TextStorage;
 
-    std::vector<QuestionRecord> QuestionBank = std::vector<QuestionRecord>(1); // [1]..[QuestionCount]
-    std::int64_t QuestionCount = 0;
-
-    std::vector<HistoryRecord> QuestionHistory = std::vector<HistoryRecord>(kHistoryCapacity + 1);
-    std::int64_t HistoryCount = 0;
+    Bank QuestionBank;
+    History QuestionHistory;
     // Set when "rireki" existed but could not be read: the save must not overwrite it blindly.
     bool HistoryUnreadable = false;
     // Set when "set1" or "set2" existed but could not be read: neither is written until the next start.
@@ -95,7 +74,7 @@ struct AppState {
     std::int64_t RunLength = 0;
     std::int64_t RemainingCount = 0;
     std::int64_t StartNumber = 0;
-    std::int16_t StartMode = 0;
+    core::StartMode StartMode = core::StartMode::BySelection;
     std::int64_t RunCorrectCount = 0;
     std::int64_t RunWrongCount = 0;
 

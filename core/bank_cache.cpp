@@ -2,12 +2,12 @@
 
 #include "core/bank_file.h"
 #include "platform/cp932.h"
+#include "platform/durable_file.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 #include <limits>
@@ -148,8 +148,8 @@ bool readBankCacheImage(AppState &state, std::shared_ptr<const QByteArray> image
     };
     std::array<QString, kHeaderLines> headerLines;
     for (QString &line : headerLines) line = next(false);
-    std::vector<QuestionRecord> bank(static_cast<size_t>(header.questionCount) + 1);
-    for (size_t k = 1; sound && k < bank.size(); ++k) {
+    std::vector<QuestionRecord> bank(static_cast<size_t>(header.questionCount));
+    for (size_t k = 0; sound && k < bank.size(); ++k) {
         for (QString *field : recordFields(bank[k])) *field = next(true);
         sound = sound && isSoundQuestionId(bank[k].MONDAI_ID);
     }
@@ -159,16 +159,16 @@ bool readBankCacheImage(AppState &state, std::shared_ptr<const QByteArray> image
     state.TitleText = std::move(headerLines[0]);
     state.HeaderLine2 = std::move(headerLines[1]);
     state.HeaderLine3 = std::move(headerLines[2]);
-    state.QuestionBank = std::move(bank);
-    state.QuestionCount = static_cast<std::int64_t>(header.questionCount);
+    state.QuestionBank = Bank(std::move(bank));
     return true;
 }
 
 QByteArray bankCacheImage(const AppState &state, const BankCacheKey &key) {
     std::vector<const QString *> strings{&state.TitleText, &state.HeaderLine2, &state.HeaderLine3};
-    strings.reserve(kHeaderLines + kRecordFieldCount * static_cast<size_t>(state.QuestionCount));
-    for (std::int64_t k = 1; k <= state.QuestionCount; ++k)
-        for (const QString *field : recordFields(state.QuestionBank[static_cast<size_t>(k)])) strings.push_back(field);
+    const Bank &bank = state.QuestionBank;
+    strings.reserve(kHeaderLines + kRecordFieldCount * static_cast<size_t>(bank.count()));
+    for (std::int64_t k = 1; k <= bank.count(); ++k)
+        for (const QString *field : recordFields(bank.question(k))) strings.push_back(field);
     quint64 textLength = 0;
     for (const QString *s : strings) {
         if (s->size() > std::numeric_limits<quint32>::max()) return {};
@@ -182,7 +182,7 @@ QByteArray bankCacheImage(const AppState &state, const BankCacheKey &key) {
     header.bankSize = key.size;
     header.bankModified = key.modified;
     header.bankHash = key.hash;
-    header.questionCount = static_cast<quint64>(state.QuestionCount);
+    header.questionCount = static_cast<quint64>(bank.count());
     header.pathLength = static_cast<quint64>(key.path.size());
     header.textLength = textLength;
 
@@ -214,13 +214,7 @@ void writeCache(const AppState &state, const QString &cachePath, const BankCache
     if (!QFileInfo(folder).isSymLink()
         && !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         return;
-    QSaveFile file(cachePath);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    if (file.write(image) != image.size() || !file.flush()) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    platform::writeFileDurably(cachePath, image);
 }
 
 } // namespace

@@ -4,17 +4,13 @@
 #include "core/genre_table.h"
 #include "core/text_lines.h"
 #include "platform/cp932.h"
+#include "platform/durable_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
+#include <algorithm>
 #include <optional>
 
 namespace core {
@@ -74,27 +70,6 @@ bool readSlots(const std::optional<QByteArray> &image, std::array<QString, N> &v
     return read;
 }
 
-// Some file systems report a full disk only when the data reaches it.
-bool syncToDisk(QFileDevice &file) {
-#ifdef Q_OS_UNIX
-    return ::fsync(file.handle()) == 0;
-#else
-    return file.error() == QFileDevice::NoError;
-#endif
-}
-
-bool saveImage(const QString &path, QByteArrayView image) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    // write() only fills a buffer, and commit() renames even after its own flush failed (a full disk would
-    // leave an empty file in place of the old one): every step is checked before the commit.
-    if (file.write(image.data(), image.size()) != image.size() || !file.flush() || !syncToDisk(file)) {
-        file.cancelWriting(); // the temporary file goes, the old file stays
-        return false;
-    }
-    return file.commit();
-}
-
 std::optional<QByteArray> encodedLines(const QStringList &lines) {
     // One encoder for the whole file: opening a converter costs more than encoding a line.
     QString text = lines.join(QLatin1String("\r\n"));
@@ -104,7 +79,7 @@ std::optional<QByteArray> encodedLines(const QStringList &lines) {
 
 // Saves one of the state's files and notes what it now holds.
 bool saveStateFile(AppState &state, const QString &name, const std::optional<QByteArray> &image) {
-    if (!image || !saveImage(state.filePath(name), *image)) return false;
+    if (!image || !platform::writeFileDurably(state.filePath(name), *image)) return false;
     state.SeenOnDisk[name] = contentStamp(*image);
     return true;
 }
@@ -140,33 +115,28 @@ bool keepUnreadableHistory(const QString &path) {
         if (readImage(aside) == damaged) return true;
         if (!moveToNumberedName(aside)) return false;
     }
-    return saveImage(aside, *damaged);
+    return platform::writeFileDurably(aside, *damaged);
 }
 
 QStringList historyLines(const AppState &state) {
     QStringList lines;
-    lines.reserve(static_cast<qsizetype>(state.HistoryCount));
-    for (std::int64_t k = 1; k <= state.HistoryCount; ++k)
-        lines.append(historyLine(state.QuestionHistory[static_cast<size_t>(k)]));
+    lines.reserve(static_cast<qsizetype>(state.QuestionHistory.count()));
+    for (const HistoryRecord &record : state.QuestionHistory.records()) lines.append(historyLine(record));
     return lines;
 }
 
 } // namespace
 
 void removeStaleSaveFiles(const AppState &state) {
-    // A save writes "<name>.XXXXXX" beside the file and renames it; a program killed in between leaves it.
-    // A suffix of lower-case letters only may be a person's own copy ("rireki.backup"), so it stays; a
-    // leftover that happens to look like that is only a stray file.
-    QStringList patterns;
-    for (const QString &name : {state.HistoryFileName, state.HistoryFileName + QStringLiteral(".bak"),
-                                state.SettingsFileName, state.GenreFileName}) {
-        if (!name.isEmpty())
-            patterns.append(QRegularExpression::escape(name) + QStringLiteral("\\.(?![a-z]{6}$)[A-Za-z0-9]{6}"));
-    }
-    const QRegularExpression leftover(QRegularExpression::anchoredPattern(patterns.join(QLatin1Char('|'))));
+    // A save writes its file beside it under a name that only a save makes and renames it; a program
+    // killed in between leaves it. Any other name may be a person's own copy and stays.
+    const QStringList names{state.HistoryFileName, historyCopyFileName(state), state.SettingsFileName,
+                            state.GenreFileName};
     QDir folder(state.WorkingFolder);
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (leftover.match(name).hasMatch()) folder.remove(name);
+    for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (std::any_of(names.begin(), names.end(),
+                        [&](const QString &name) { return platform::isStagedFileName(file, name); }))
+            folder.remove(file);
     }
 }
 
@@ -180,7 +150,7 @@ bool keepHistoryCopy(const AppState &state) {
         && !moveToNumberedName(aside))
         return false;
     const auto image = historyImage(state);
-    return image && saveImage(aside, *image);
+    return image && platform::writeFileDurably(aside, *image);
 }
 
 QString saveFailureMessage(const QStringList &fileNames, const QStringList &changedOnDisk) {
@@ -258,9 +228,8 @@ QString idColumn(const QString &id) {
 }
 
 // Result, range symbol and exclusion flag: one printable ASCII character, else " ".
-QChar oneCharacterColumn(const QString &value) {
-    return value.size() == 1 && value.front() >= QLatin1Char(' ') && value.front() < QChar(0x7F) ? value.front()
-                                                                                                 : QLatin1Char(' ');
+QChar oneCharacterColumn(QChar c) {
+    return c >= QLatin1Char(' ') && c < QChar(0x7F) ? c : QLatin1Char(' ');
 }
 
 // One of the ten genre codes, else " " (as for an unanswered place).
@@ -270,21 +239,27 @@ QString genreColumn(const QString &code) {
 
 } // namespace
 
+QChar historySymbolColumn(const QString &text) {
+    return text.size() == 1 ? text.front() : QLatin1Char(' ');
+}
+
 QString historyLine(const HistoryRecord &record) {
-    return idColumn(record.QuestionId) + oneCharacterColumn(record.Result) + oneCharacterColumn(record.RangeSymbol)
-           + oneCharacterColumn(record.ExclusionFlag) + genreColumn(record.GenreCode);
+    return idColumn(record.QuestionId) + oneCharacterColumn(QChar(char16_t(record.Result)))
+           + oneCharacterColumn(record.RangeSymbol) + oneCharacterColumn(QChar(char16_t(record.Exclusion)))
+           + genreColumn(record.GenreCode);
 }
 
 namespace {
 
 // The fields of one history line; make turns a part of the line into a string. A short line gives
-// shorter or empty fields.
+// shorter or empty text fields, and blank one-character columns; a column's character is kept as read.
 template <typename Make> HistoryRecord recordFromLine(QStringView line, Make make) {
+    const auto column = [&](qsizetype at) { return at < line.size() ? line[at].unicode() : u' '; };
     HistoryRecord record;
     record.QuestionId = make(line.left(7));
-    record.Result = make(line.mid(7, 1));
-    record.RangeSymbol = make(line.mid(8, 1));
-    record.ExclusionFlag = make(line.mid(9, 1));
+    record.Result = AnswerResult{column(7)};
+    record.RangeSymbol = QChar(column(8));
+    record.Exclusion = ExclusionFlag{column(9)};
     record.GenreCode = make(line.mid(10));
     return record;
 }
@@ -303,7 +278,7 @@ void ReadHistory(AppState &state) {
 }
 
 void readHistoryImage(AppState &state, const StoredImage &file) {
-    state.HistoryCount = 0;
+    state.QuestionHistory.clear();
     state.HistoryUnreadable = false;
     if (!file.exists) return;
 
@@ -320,21 +295,17 @@ void readHistoryImage(AppState &state, const StoredImage &file) {
     qsizetype count = 0;
     forEachLine(lines, [&](QStringView) { return ++count > 0; });
 
-    // More than the history can hold: keep the newest records, dropping whole blocks of ten so the
-    // blocks the graphs read stay aligned.
-    qsizetype drop = 0;
-    if (count > kHistoryCapacity) {
-        const qsizetype excess = count - kHistoryCapacity;
-        drop = (excess + kStandardRunLength - 1) / kStandardRunLength * kStandardRunLength;
-    }
+    // Only the records that will be kept are made.
+    const std::int64_t drop = History::recordsToDrop(count, 0);
     const auto shared = [](QStringView part) { return QString::fromRawData(part.data(), part.size()); };
+    std::vector<HistoryRecord> records;
+    records.reserve(static_cast<size_t>(count - drop));
     qsizetype index = 0;
-    std::int64_t k = 0;
     forEachLine(lines, [&](QStringView line) {
-        if (index++ >= drop) state.QuestionHistory[static_cast<size_t>(++k)] = recordFromLine(line, shared);
+        if (index++ >= drop) records.push_back(recordFromLine(line, shared));
         return true;
     });
-    state.HistoryCount = k;
+    state.QuestionHistory.assign(std::move(records));
     state.TextStorage.push_back(std::move(storage));
 }
 
@@ -350,7 +321,7 @@ QStringList SaveAll(AppState &state) {
     };
 
     const QString historyPath = state.filePath(state.HistoryFileName);
-    if (!(state.HistoryUnreadable && state.HistoryCount == 0) && unchanged(state.HistoryFileName)) {
+    if (!(state.HistoryUnreadable && state.QuestionHistory.isEmpty()) && unchanged(state.HistoryFileName)) {
         bool ok = true;
         if (state.HistoryUnreadable) {
             ok = keepUnreadableHistory(historyPath);

@@ -51,6 +51,8 @@ QString saveFailureMessage(const QStringList &fileNames, const QStringList &chan
 // column of seven characters, one printable ASCII character for the result, range symbol and exclusion flag
 // (else " "), and one of the ten genre codes (else " ").
 QString historyLine(const HistoryRecord &record);
+// A text for a one-character column (the range symbol a run stores): its only character, else " ".
+QChar historySymbolColumn(const QString &text);
 HistoryRecord historyRecordFromLine(QStringView line);
 
 } // namespace core

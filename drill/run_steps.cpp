@@ -77,7 +77,7 @@ VerdictOutcome applyVerdict(core::AppState &state, RunState &run, const HiddenFi
     if (!outcome.runOver) {
         bool earlyEnd = false;
         if (order == RunOrder::ByExamination) {
-            earlyEnd = run.YearCursor == state.QuestionCount;
+            earlyEnd = run.YearCursor == state.QuestionBank.count();
         } else if (order == RunOrder::ByGenre) {
             earlyEnd = (core::excludeCorrect(state) && state.RemainingCount == 0)
                        || drawCandidates(state, run, position).empty();

@@ -1,6 +1,8 @@
 #include "patch/patch_update.h"
 
 #include "platform/drive_map.h"
+#include "platform/durable_file.h"
+#include "platform/file_operations.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,11 +15,6 @@
 #include <memory>
 #include <system_error>
 #include <tuple>
-
-#ifndef Q_OS_WIN
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace patch {
 
@@ -37,39 +34,6 @@ Outcome unwritable(const QString &target) {
     return {false, QStringLiteral("「%1」に書き込めません。\n%2").arg(shown(target), kUnchanged)};
 }
 
-std::filesystem::path fsPath(const QString &path) {
-    return std::filesystem::path(path.toStdU16String());
-}
-
-// Replaces `to` by `from` in one step (the old `to`, if any, is gone at the same moment).
-bool replaceFile(const QString &from, const QString &to) {
-    std::error_code error;
-    std::filesystem::rename(fsPath(from), fsPath(to), error);
-    return !error;
-}
-
-bool syncToDisk(QFile &file) {
-    if (!file.flush()) return false;
-#ifdef Q_OS_WIN
-    return true;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
-}
-
-// Makes the renames themselves durable.
-void syncFolder(const QString &folder) {
-#ifndef Q_OS_WIN
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(folder);
-#endif
-}
-
 constexpr auto kOwnerRw = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // The new file keeps the old one's permissions; the program file can always be run by its owner,
@@ -87,36 +51,23 @@ QFileDevice::Permissions permissionsFor(const QString &target, bool program) {
     return permissions;
 }
 
-// A payload copied into a temporary file beside its target, removed again unless it was moved in.
-struct Staged {
-    std::unique_ptr<QTemporaryFile> file;
-    QString target;
-};
-
 enum class StageError { None, Read, Write };
 
-StageError stage(QFile &payload, const QString &target, bool program, Staged &staged) {
-    staged.target = target;
-    staged.file = std::make_unique<QTemporaryFile>(QFileInfo(target).dir().filePath(QStringLiteral(".patch-XXXXXX")));
-    QTemporaryFile &copy = *staged.file;
-    if (!copy.open()) return StageError::Write;
+// Copies a payload into a temporary file beside its target, flushed to the disk; removed again unless it
+// is moved in.
+StageError stage(QFile &payload, const QString &target, bool program, std::unique_ptr<platform::StagedFile> &staged) {
+    staged = std::make_unique<platform::StagedFile>(target,
+                                                    QFileInfo(target).dir().filePath(QStringLiteral(".patch-XXXXXX")));
+    if (!staged->open()) return StageError::Write;
     char buffer[1 << 16];
     for (;;) {
         const qint64 read = payload.read(buffer, sizeof buffer);
         if (read < 0) return StageError::Read;
         if (read == 0) break;
-        if (copy.write(buffer, read) != read) return StageError::Write;
+        if (!staged->write(QByteArrayView(buffer, read))) return StageError::Write;
     }
-    if (!syncToDisk(copy)) return StageError::Write;
-    if (!copy.setPermissions(permissionsFor(target, program))) return StageError::Write;
-    copy.close();
+    if (!staged->setPermissions(permissionsFor(target, program)) || !staged->finish()) return StageError::Write;
     return StageError::None;
-}
-
-bool moveIn(Staged &staged) {
-    if (!replaceFile(staged.file->fileName(), staged.target)) return false;
-    staged.file->setAutoRemove(false);
-    return true;
 }
 
 // Keeps the installed program under a spare name so that it can be put back. A second name for the
@@ -127,17 +78,16 @@ QString keepOldProgram(const QString &program) {
     const QString name = spare.fileName();
     spare.close();
     spare.remove();
-    std::error_code error;
-    std::filesystem::create_hard_link(fsPath(program), fsPath(name), error);
-    if (!error) return name;
-    if (QFile::copy(program, name)) return name;
+    auto &files = platform::fileOperations();
+    if (files.link(program, name)) return name;
+    if (files.copy(program, name)) return name;
     QFile::remove(name);
     return {};
 }
 
 // What an earlier run that was killed during its update left in the installation folder: its spare of the
-// old program and the copies it had staged. Names that patch alone makes (QTemporaryFile's six letters
-// and digits after its own prefix); a person's file never looks like them.
+// old program and the copies it had staged. Names that patch alone makes (six random letters and digits
+// after its own prefix); a person's file never looks like them.
 struct Leftovers {
     QString spare;
     QStringList staged;
@@ -160,7 +110,9 @@ Leftovers findLeftovers(const QDir &install) {
 
 bool sameContent(const QString &a, const QString &b) {
     std::error_code error;
-    if (std::filesystem::equivalent(fsPath(a), fsPath(b), error)) return true;
+    if (std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
+                                    std::filesystem::path(b.toStdU16String()), error))
+        return true;
     QFile first(a);
     QFile second(b);
     if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
@@ -184,18 +136,18 @@ QString recoverInterruptedUpdate(const QString &installFolder) {
     const QString program = install.filePath(kProgramFile);
     QString done = QStringLiteral("前回中断された修正の一時ファイルを削除しました。");
     if (!left.spare.isEmpty() && !sameContent(program, left.spare)) {
-        if (left.staged.size() == 1 && replaceFile(left.staged.takeFirst(), install.filePath(kBankFile))) {
+        if (left.staged.size() == 1 && platform::replaceFile(left.staged.takeFirst(), install.filePath(kBankFile))) {
             done = QStringLiteral("前回中断された修正を完了し、残っていた一時ファイルを削除しました。");
         } else if (left.staged.isEmpty()) {
             done = QStringLiteral("前回中断された修正を完了し、残っていた一時ファイルを削除しました。");
-        } else if (replaceFile(left.spare, program)) {
+        } else if (platform::replaceFile(left.spare, program)) {
             left.spare.clear();
             done = QStringLiteral("前回中断された修正を元に戻し、残っていた一時ファイルを削除しました。");
         }
     }
     for (const QString &file : left.staged) QFile::remove(file);
     if (!left.spare.isEmpty()) QFile::remove(left.spare);
-    syncFolder(installFolder);
+    platform::syncFolder(installFolder);
     if (findLeftovers(install).any()) return QStringLiteral("前回中断された修正の一時ファイルを削除できませんでした。");
     return done;
 }
@@ -220,8 +172,8 @@ Outcome update(const QString &payloadFolder, const QString &installFolder) {
             return unreadable(payload->fileName());
     }
 
-    Staged stagedProgram;
-    Staged stagedBank;
+    std::unique_ptr<platform::StagedFile> stagedProgram;
+    std::unique_ptr<platform::StagedFile> stagedBank;
     for (const auto &[payload, staged, target, isProgram] :
          {std::tuple{&newProgram, &stagedProgram, program, true}, std::tuple{&newBank, &stagedBank, bank, false}}) {
         switch (stage(*payload, target, isProgram, *staged)) {
@@ -236,13 +188,13 @@ Outcome update(const QString &payloadFolder, const QString &installFolder) {
 
     const QString oldProgram = keepOldProgram(program);
     if (oldProgram.isEmpty()) return unwritable(program);
-    if (!moveIn(stagedProgram)) {
+    if (!stagedProgram->commit()) {
         QFile::remove(oldProgram);
         return unwritable(program);
     }
-    if (!moveIn(stagedBank)) {
-        if (replaceFile(oldProgram, program)) {
-            syncFolder(installFolder);
+    if (!stagedBank->commit()) {
+        if (platform::replaceFile(oldProgram, program)) {
+            platform::syncFolder(installFolder);
             return unwritable(bank);
         }
         QFile::remove(oldProgram);
@@ -250,7 +202,7 @@ Outcome update(const QString &payloadFolder, const QString &installFolder) {
                            .arg(shown(bank), shown(program))};
     }
     QFile::remove(oldProgram);
-    syncFolder(installFolder);
+    platform::syncFolder(installFolder);
     return {true, kDoneMessage};
 }
 

@@ -75,14 +75,13 @@ void compareStrings(const QString &actual, const QString &expected, const char *
 }
 
 void compareBanks(const core::AppState &actual, const core::AppState &expected) {
-    QCOMPARE(actual.QuestionCount, expected.QuestionCount);
-    QCOMPARE(actual.QuestionBank.size(), expected.QuestionBank.size());
+    QCOMPARE(actual.QuestionBank.count(), expected.QuestionBank.count());
     compareStrings(actual.TitleText, expected.TitleText, "title", 0);
     compareStrings(actual.HeaderLine2, expected.HeaderLine2, "header line 2", 0);
     compareStrings(actual.HeaderLine3, expected.HeaderLine3, "header line 3", 0);
-    for (size_t k = 0; k < actual.QuestionBank.size(); ++k) {
-        const auto a = core::recordFields(actual.QuestionBank[k]);
-        const auto e = core::recordFields(expected.QuestionBank[k]);
+    for (std::int64_t k = 1; k <= actual.QuestionBank.count(); ++k) {
+        const auto a = core::recordFields(actual.QuestionBank.question(k));
+        const auto e = core::recordFields(expected.QuestionBank.question(k));
         for (size_t f = 0; f < a.size(); ++f) {
             compareStrings(*a[f], *e[f], "field", static_cast<qint64>(k));
             if (QTest::currentTestFailed()) return;
@@ -135,6 +134,7 @@ private slots:
     void cacheCutWhileRunningIsHarmless();
     void forgedCacheIsNotTrusted_data();
     void forgedCacheIsNotTrusted();
+    void cacheIsNeverWrittenThroughALink();
     void unreadableBankIsTheSameThroughTheCache();
 
     void unreadableBankStopsWithItsTitle_data();
@@ -332,6 +332,27 @@ void TestStartup::forgedCacheIsNotTrusted() {
     compareBanks(state, plain);
 }
 
+// The cache file is velk's own: a link found at its path is replaced, never written through, and the
+// folder that holds decoded banks is the user's alone.
+void TestStartup::cacheIsNeverWrittenThroughALink() {
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")), generatedBank(20));
+    const QString thesis = folder.path(QStringLiteral("thesis.txt"));
+    writeAll(thesis, "my thesis");
+    QVERIFY(QDir().mkpath(folder.cache()));
+    QVERIFY(QFile::setPermissions(folder.cache(), QFileDevice::Permissions(0x7755)));
+    QVERIFY(QFile::link(thesis, folder.cacheFile()));
+
+    core::AppState state = folder.fresh();
+    QCOMPARE(readCached(folder, state), std::make_pair(true, Read::Decoded));
+    QCOMPARE(readAll(thesis), QByteArray("my thesis"));
+    QVERIFY(!QFileInfo(folder.cacheFile()).isSymLink());
+    QCOMPARE(QFileInfo(folder.cache()).permissions() & QFileDevice::Permissions(0x7077),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    core::AppState again = folder.fresh();
+    QCOMPARE(readCached(folder, again), std::make_pair(true, Read::FromCache));
+}
+
 void TestStartup::unreadableBankIsTheSameThroughTheCache() {
     Folder folder;
     writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("問題集 2004")}) + "65 x\r\n66\r\n");
@@ -339,7 +360,7 @@ void TestStartup::unreadableBankIsTheSameThroughTheCache() {
         core::AppState state = folder.fresh();
         QCOMPARE(readCached(folder, state).first, false);
         QCOMPARE(state.TitleText, QStringLiteral("問題集 2004"));
-        QCOMPARE(state.QuestionCount, 0);
+        QCOMPARE(state.QuestionBank.count(), 0);
     }
     QVERIFY(!QFileInfo::exists(folder.cacheFile()));
 }
@@ -391,8 +412,8 @@ void TestStartup::unreadableHistoryIsNoticed() {
     QCOMPARE(boxes.boxes.shown[0].title, QStringLiteral("メッセージ"));
     QCOMPARE(boxes.boxes.shown[0].text, app::historyUnreadableMessage(QStringLiteral("rireki")));
     QVERIFY(boxes.boxes.shown[0].text.contains(QStringLiteral("「rireki」")));
-    QCOMPARE(state.HistoryCount, 0);
-    QCOMPARE(state.QuestionCount, 20);
+    QCOMPARE(state.QuestionHistory.count(), 0);
+    QCOMPARE(state.QuestionBank.count(), 20);
 }
 
 // Two velk in one folder would each save what they read and undo the other's answers: the second start
@@ -416,7 +437,7 @@ void TestStartup::secondStartInTheSameFolderStops() {
     QCOMPARE(boxes.boxes.shown[0].title, QStringLiteral("メッセージ"));
     QCOMPARE(boxes.boxes.shown[0].text, app::alreadyRunningMessage());
     QCOMPARE(boxes.boxes.shown[0].buttons, platform::MessageButtons::Ok);
-    QCOMPARE(secondState.QuestionCount, 0); // nothing was read, so nothing can be saved
+    QVERIFY(secondState.QuestionBank.isEmpty()); // nothing was read, so nothing can be saved
 
     first.reset();
     core::AppState thirdState = folder.fresh();

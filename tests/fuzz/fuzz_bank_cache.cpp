@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     crafted.HeaderLine2 = craftedString(in);
     crafted.HeaderLine3 = craftedString(in);
     const int questions = in.byte() % 6;
+    std::vector<core::QuestionRecord> records;
     for (int q = 0; q < questions; ++q) {
         core::QuestionRecord record;
         bool first = true;
@@ -71,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
             *field = first ? craftedId(in) : craftedString(in);
             first = false;
         }
-        crafted.QuestionBank.push_back(record);
+        records.push_back(record);
     }
-    crafted.QuestionCount = questions;
+    crafted.QuestionBank = core::Bank(std::move(records));
 
     const core::BankCacheKey key{QStringLiteral("/velk/data"), 1u << 20, 1700000000000, 0x1234567890abcdefULL};
     QByteArray image = core::bankCacheImage(crafted, key);
@@ -89,35 +90,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
 
     core::AppState read;
     const bool accepted = core::readBankCacheImage(read, std::make_shared<const QByteArray>(image), key);
+    const core::Bank &bank = read.QuestionBank;
     if (!accepted) {
-        FUZZ_CHECK(read.QuestionCount == 0);
+        FUZZ_CHECK(bank.isEmpty());
         return 0;
     }
 
     // The bank it gave, stored as "data" and read again, is the same bank.
     QByteArray stored = storedLine(read.TitleText) + storedLine(read.HeaderLine2) + storedLine(read.HeaderLine3);
-    for (std::int64_t k = 1; k <= read.QuestionCount; ++k) {
+    for (const core::QuestionRecord &question : bank.questions()) {
         QStringList fields;
-        for (const QString *field : core::recordFields(read.QuestionBank[static_cast<size_t>(k)]))
-            fields.append(*field);
+        for (const QString *field : core::recordFields(question)) fields.append(*field);
         stored += storedLine(fields.join(QLatin1Char('|')) + QLatin1Char('|'));
     }
     core::AppState fromData;
     FUZZ_CHECK(core::ReadBankImage(fromData, stored));
-    FUZZ_CHECK(fromData.QuestionCount == read.QuestionCount);
+    FUZZ_CHECK(fromData.QuestionBank.count() == bank.count());
     FUZZ_CHECK(fromData.TitleText == read.TitleText && fromData.HeaderLine2 == read.HeaderLine2
                && fromData.HeaderLine3 == read.HeaderLine3);
-    for (std::int64_t k = 1; k <= read.QuestionCount; ++k) {
-        const auto a = core::recordFields(read.QuestionBank[static_cast<size_t>(k)]);
-        const auto b = core::recordFields(fromData.QuestionBank[static_cast<size_t>(k)]);
+    for (std::int64_t k = 1; k <= bank.count(); ++k) {
+        const auto a = core::recordFields(bank.question(k));
+        const auto b = core::recordFields(fromData.QuestionBank.question(k));
         for (size_t f = 0; f < a.size(); ++f) FUZZ_CHECK(*a[f] == *b[f]);
     }
     // Untouched, the cache gives exactly the bank it was made from.
     if (!changed) {
-        FUZZ_CHECK(read.QuestionCount == crafted.QuestionCount && read.TitleText == crafted.TitleText);
-        for (std::int64_t k = 1; k <= read.QuestionCount; ++k)
-            FUZZ_CHECK(read.QuestionBank[static_cast<size_t>(k)].MONDAI
-                       == crafted.QuestionBank[static_cast<size_t>(k)].MONDAI);
+        FUZZ_CHECK(bank.count() == crafted.QuestionBank.count() && read.TitleText == crafted.TitleText);
+        for (std::int64_t k = 1; k <= bank.count(); ++k)
+            FUZZ_CHECK(bank.question(k).MONDAI == crafted.QuestionBank.question(k).MONDAI);
     }
     return 0;
 }

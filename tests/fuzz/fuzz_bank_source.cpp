@@ -21,12 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
 
     core::AppState state;
     FUZZ_CHECK(core::ReadBankImage(state, *stored));
-    FUZZ_CHECK(state.QuestionCount == lines.size() - 3);
+    FUZZ_CHECK(state.QuestionBank.count() == lines.size() - 3);
     FUZZ_CHECK(state.TitleText == lines[0] && state.HeaderLine2 == lines[1] && state.HeaderLine3 == lines[2]);
-    for (std::int64_t k = 1; k <= state.QuestionCount; ++k) {
+    for (std::int64_t k = 1; k <= state.QuestionBank.count(); ++k) {
         const auto record = core::SplitRecord(lines[static_cast<qsizetype>(k) + 2]);
         FUZZ_CHECK(record.has_value());
-        const auto a = core::recordFields(state.QuestionBank[static_cast<size_t>(k)]);
+        const auto a = core::recordFields(state.QuestionBank.question(k));
         const auto b = core::recordFields(*record);
         for (size_t f = 0; f < a.size(); ++f) FUZZ_CHECK(*a[f] == *b[f]);
     }

@@ -23,13 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
 
     const graphs::TimeGraph time = graphs::buildTimeGraph(state);
     FUZZ_CHECK(time.totalCorrect >= 0 && time.totalCorrect <= time.totalCount);
-    FUZZ_CHECK(time.totalCount <= state.HistoryCount);
+    FUZZ_CHECK(time.totalCount <= state.QuestionHistory.count());
     std::int64_t grouped = 0;
     for (int g = 1; g <= graphs::TimeGraph::kGroups; ++g) {
         FUZZ_CHECK(time.groupCorrect[g] >= 0 && time.groupCorrect[g] <= time.groupCount[g]);
         grouped += time.groupCount[g];
     }
-    FUZZ_CHECK(grouped <= state.HistoryCount);
+    FUZZ_CHECK(grouped <= state.QuestionHistory.count());
     for (const QRectF &column : time.columns) FUZZ_CHECK(finite(column));
     for (const QLineF &segment : time.segments) FUZZ_CHECK(std::isfinite(segment.y1()) && std::isfinite(segment.y2()));
     FUZZ_CHECK(std::isfinite(time.mean.y1()) && std::isfinite(time.baseline));
@@ -45,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
         FUZZ_CHECK(!bar.visible || bar.box.top() >= genres.design.border.top() - 1);
         answered += bar.answered;
     }
-    FUZZ_CHECK(answered <= state.HistoryCount);
+    FUZZ_CHECK(answered <= state.QuestionHistory.count());
     return 0;
 }

@@ -30,19 +30,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     FUZZ_CHECK(again.GenreSelection == state.GenreSelection);
 
     // An answer written with whatever range symbol was stored reads back in its own columns.
-    const core::HistoryRecord answer{QStringLiteral("4510001"), QStringLiteral("1"), QStringLiteral("300"),
-                                     state.Settings[core::RangeSymbol], QStringLiteral("1")};
+    core::HistoryRecord answer;
+    answer.QuestionId = QStringLiteral("4510001");
+    answer.Result = core::AnswerResult::Correct;
+    answer.GenreCode = QStringLiteral("300");
+    answer.RangeSymbol = core::historySymbolColumn(state.Settings[core::RangeSymbol]);
+    answer.Exclusion = core::ExclusionFlag::Excluded;
     core::AppState history;
-    history.QuestionHistory[1] = history.QuestionHistory[2] = answer;
-    history.HistoryCount = 2;
+    const core::HistoryRecord block[] = {answer, answer};
+    history.QuestionHistory.appendBlock(block);
     const auto savedHistory = core::historyImage(history);
     FUZZ_CHECK(savedHistory.has_value());
     core::AppState after;
     core::readHistoryImage(after, {true, *savedHistory});
-    FUZZ_CHECK(after.HistoryCount == 2);
-    const auto &read = after.QuestionHistory[2];
-    FUZZ_CHECK(read.QuestionId == answer.QuestionId && read.Result == answer.Result);
-    FUZZ_CHECK(read.GenreCode == answer.GenreCode && read.ExclusionFlag == answer.ExclusionFlag);
-    FUZZ_CHECK(read.RangeSymbol.size() == 1);
+    FUZZ_CHECK(after.QuestionHistory.count() == 2);
+    const auto &read = after.QuestionHistory.record(2);
+    FUZZ_CHECK(read.QuestionId == answer.QuestionId && read.Result == core::AnswerResult::Correct);
+    FUZZ_CHECK(read.GenreCode == answer.GenreCode && read.Exclusion == core::ExclusionFlag::Excluded);
+    FUZZ_CHECK(read.RangeSymbol >= QLatin1Char(' ') && read.RangeSymbol < QChar(0x7F));
     return 0;
 }
