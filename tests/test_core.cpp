@@ -48,7 +48,7 @@ struct Folder {
     core::AppState state;
     Folder() { state.WorkingFolder = dir.path(); }
     QString path(const QString &name) const { return dir.filePath(name); }
-    bool load() { return core::LoadAll(state, QSizeF(1024 * 15, 768 * 15)); }
+    bool load() { return core::LoadFiles(state); }
 };
 
 // Writes beyond `bytes` fail (EFBIG) while this lives: a disk that fills up on any file system.
@@ -468,10 +468,10 @@ void TestCore::startRemovesStaleSaveFiles() {
         QVERIFY(save.open());
         stale.append(QFileInfo(save.temporaryPath()).fileName());
     }
-    const QStringList kept{"data",          "rireki.bak",        "rireki.bak.1",  "set1.txt",
-                           "data.abcdef",   "rireki.Ab12Cd",     "rireki.backup", "rireki.bank02",
-                           "rireki.202412", "rireki.bak.000001", "set1.Backup",   "set2.abc123",
-                           ".rireki.velk-Ab12C", ".data.velk-Ab12Cd", "rireki.velk-Ab12Cd"};
+    const QStringList kept{
+        "data",          "rireki.bak",    "rireki.bak.1",       "set1.txt",          "data.abcdef",
+        "rireki.Ab12Cd", "rireki.backup", "rireki.bank02",      "rireki.202412",     "rireki.bak.000001",
+        "set1.Backup",   "set2.abc123",   ".rireki.velk-Ab12C", ".data.velk-Ab12Cd", "rireki.velk-Ab12Cd"};
     for (const QString &name : stale + kept)
         if (name != "data") writeAll(folder.path(name), "x");
     QVERIFY(folder.load());
@@ -1159,7 +1159,7 @@ void TestCore::optionWritesStayInRange() {
 void TestCore::windowPosition() {
     core::AppState state;
     state.WorkingFolder = QStringLiteral("/nonexistent-velk-folder");
-    core::LoadAll(state, QSizeF(1024 * 15, 768 * 15));
+    core::setStartPosition(state, QSizeF(1024 * 15, 768 * 15));
     QCOMPARE(state.WindowTop, 1410);
     QCOMPARE(state.WindowLeft, 1882);
 }

@@ -307,7 +307,7 @@ private slots:
         random_.values = {u};
         drill::RunState run;
         run.Position = 1;
-        QCOMPARE(drill::FC_MondaiGet(state, run), index);
+        QCOMPARE(drill::drawNextQuestion(state, run), index);
     }
 
     void exclusion_data() {
@@ -650,7 +650,7 @@ private slots:
                 }
             }
         }
-        QCOMPARE(drill::FC_GET_PICTURE_PATH(state, name), folder);
+        QCOMPARE(drill::figureFolder(state, name), folder);
     }
 };
 
