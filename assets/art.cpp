@@ -104,7 +104,7 @@ QIcon windowIcon() {
     initIconResources();
     // Only the size a window system asks for is decoded.
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/velk/icon/%1x%1/apps/%2.png").arg(size).arg(QLatin1String(VELK_APP_ID)),
                      QSize(size, size));
     return icon;

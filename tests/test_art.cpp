@@ -71,7 +71,7 @@ private slots:
 void TestArt::windowIconHasEverySize() {
     const QIcon icon = art::windowIcon();
     const QList<QSize> sizes = icon.availableSizes();
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (int size : {16, 24, 32, 48, 64}) {
         QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
         const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage();
         QCOMPARE(drawn.size(), QSize(size, size));
