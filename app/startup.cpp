@@ -27,6 +27,12 @@ QString settingsUnreadableMessage(const QString &settingsFileName, const QString
         .arg(settingsFileName, genreFileName);
 }
 
+QString flagsUnreadableMessage(const QString &flagFileName) {
+    return QStringLiteral("付箋ファイル「%1」が読み込めないため、付箋なしで始めます。\n"
+                          "元のファイルは次に付箋を保存するときに「%1.bak」として残します。")
+        .arg(flagFileName);
+}
+
 Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSizeF screenPixels = screen ? QSizeF(screen->size()) : QSizeF(1024, 768);
@@ -37,6 +43,8 @@ Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
     }
     if (state.HistoryUnreadable)
         platform::messageBoxes().ok(nullptr, core::kMessageTitle, historyUnreadableMessage(state.HistoryFileName));
+    if (state.FlagsUnreadable)
+        platform::messageBoxes().ok(nullptr, core::kMessageTitle, flagsUnreadableMessage(state.FlagFileName));
     if (state.SettingsUnreadable)
         platform::messageBoxes().ok(nullptr, core::kMessageTitle,
                                     settingsUnreadableMessage(state.SettingsFileName, state.GenreFileName));

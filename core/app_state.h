@@ -1,5 +1,6 @@
 #pragma once
 // The one process-wide state of velk, shared by every window.
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -18,6 +19,8 @@ constexpr int kMainClientHeight = 8190;
 constexpr int kGenreCount = 10;
 constexpr std::int64_t kHistoryCapacity = 9999;
 constexpr std::int64_t kStandardRunLength = 10;
+// StartMode of a run from the study overview's list; 0 and 1 are the options' and the start number's.
+constexpr std::int16_t kStartModeList = 2;
 
 inline const QString kPictureFolderTail = QStringLiteral(":\\Program Files\\Harwick\\Tessel\\zuhan\\");
 
@@ -65,6 +68,7 @@ struct AppState {
     QString HistoryFileName = QStringLiteral("rireki");
     QString SettingsFileName = QStringLiteral("set1");
     QString GenreFileName = QStringLiteral("set2");
+    QString FlagFileName = QStringLiteral("fusen");
 
     std::array<QString, kGenreCount + 1> GenreSelection;
     std::array<QString, 6> Settings;
@@ -84,10 +88,19 @@ struct AppState {
     // Set when "set1" or "set2" existed but could not be read: neither is written until the next start.
     bool SettingsUnreadable = false;
 
+    // The flagged questions (付箋), by question id, kept in "fusen".
+    QSet<QString> Flags;
+    // Set when "fusen" existed but could not be read: it is kept aside before a new one takes its name.
+    bool FlagsUnreadable = false;
+
     std::int64_t RunLength = 0;
     std::int64_t RemainingCount = 0;
     std::int64_t StartNumber = 0;
     std::int16_t StartMode = 0;
+    // A run from the study overview (StartMode kStartModeList): its questions, drawn beforehand, and the
+    // range symbol its history block carries.
+    std::vector<std::int64_t> ListRun;
+    QString ListRangeSymbol;
     std::int64_t RunCorrectCount = 0;
     std::int64_t RunWrongCount = 0;
 

@@ -1,6 +1,7 @@
 #include "core/history_file.h"
 
 #include "core/bank_file.h"
+#include "core/flag_file.h"
 #include "core/genre_table.h"
 #include "core/text_lines.h"
 #include "platform/cp932.h"
@@ -135,8 +136,9 @@ void removeStaleSaveFiles(const AppState &state) {
     // A suffix of lower-case letters only may be a person's own copy ("rireki.backup"), so it stays; a
     // leftover that happens to look like that is only a stray file.
     QStringList patterns;
-    for (const QString &name : {state.HistoryFileName, state.HistoryFileName + QStringLiteral(".bak"),
-                                state.SettingsFileName, state.GenreFileName}) {
+    for (const QString &name :
+         {state.HistoryFileName, state.HistoryFileName + QStringLiteral(".bak"), state.SettingsFileName,
+          state.GenreFileName, state.FlagFileName, state.FlagFileName + QStringLiteral(".bak")}) {
         if (!name.isEmpty())
             patterns.append(QRegularExpression::escape(name) + QStringLiteral("\\.(?![a-z]{6}$)[A-Za-z0-9]{6}"));
     }
@@ -289,6 +291,8 @@ QStringList SaveAll(AppState &state) {
         }
         if (!ok || !saveLines(historyPath, lines)) failed.append(state.HistoryFileName);
     }
+
+    if (!SaveFlags(state)) failed.append(state.FlagFileName);
 
     // Settings files that could not be read stay as they are (the user was told at start-up).
     if (state.SettingsUnreadable) return failed;

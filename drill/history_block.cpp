@@ -38,7 +38,9 @@ void appendHistoryBlock(core::AppState &state, const RunState &run, std::int64_t
     answered = std::clamp<std::int64_t>(answered, 0, length);
     makeRoom(state, length);
 
-    const QString rangeSymbol = core::rangeSymbol(state);
+    // A run from the study overview's list names its own range; the options' symbol stays as it is.
+    const QString rangeSymbol =
+        runOrder(state) == RunOrder::FromList ? state.ListRangeSymbol : core::rangeSymbol(state);
     const std::int64_t start = state.HistoryCount + 1;
     state.HistoryCount += length;
     for (std::int64_t k = 1; k <= length; ++k) {

@@ -14,6 +14,7 @@ namespace drill {
 
 RunOrder runOrder(const core::AppState &state) {
     if (state.StartMode == 1) return RunOrder::FromStartNumber;
+    if (state.StartMode == core::kStartModeList) return RunOrder::FromList;
     return core::selectMode(state) == core::SelectionMode::ByGenre ? RunOrder::ByGenre : RunOrder::ByExamination;
 }
 
@@ -68,6 +69,11 @@ std::int64_t chooseQuestion(core::AppState &state, RunState &run, bool firstOfRu
     if (state.StartMode == 1) {
         if (!firstOfRun) state.StartNumber = state.StartNumber == state.QuestionCount ? 1 : state.StartNumber + 1;
         index = state.StartNumber;
+    } else if (state.StartMode == core::kStartModeList) {
+        const std::int64_t p = run.Position;
+        index = p >= 1 && p <= static_cast<std::int64_t>(state.ListRun.size())
+                    ? state.ListRun[static_cast<size_t>(p - 1)]
+                    : 0;
     } else {
         index = FC_MondaiGet(state, run);
     }
