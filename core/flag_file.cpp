@@ -65,6 +65,22 @@ bool keepDamaged(const QString &path) {
 
 } // namespace
 
+bool isFlagged(const AppState &state, const QString &questionId) {
+    return !questionId.trimmed().isEmpty() && state.Flags.contains(questionId);
+}
+
+void setFlagged(AppState &state, const QString &questionId, bool flagged) {
+    if (questionId.trimmed().isEmpty()) return;
+    if (flagged)
+        state.Flags.insert(questionId);
+    else
+        state.Flags.remove(questionId);
+}
+
+QString flagCaption(bool flagged) {
+    return flagged ? QStringLiteral("★ 付箋あり") : QStringLiteral("☆ 付箋なし");
+}
+
 std::optional<QSet<QString>> parseFlags(const QByteArray &image) {
     const auto text = platform::decodeCp932(image);
     if (!text) return std::nullopt;

@@ -16,6 +16,13 @@ std::optional<QSet<QString>> parseFlags(const QByteArray &image);
 // The stored form: the ids in order, each line ended by CR LF; nullopt when an id has no code page 932 form.
 std::optional<QByteArray> flagFileImage(const QSet<QString> &flags);
 
+// Whether a question is flagged, and flagging it or taking its flag off; an empty id is never flagged.
+bool isFlagged(const AppState &state, const QString &questionId);
+void setFlagged(AppState &state, const QString &questionId, bool flagged);
+
+// The caption of the flag toggle for a flagged or unflagged question.
+QString flagCaption(bool flagged);
+
 // Reads "fusen" into Flags. A missing file leaves no flags; a damaged one leaves no flags and sets
 // FlagsUnreadable, and stays as it is.
 void ReadFlags(AppState &state);

@@ -4,6 +4,7 @@
 #include "assets/art.h"
 #include "core/app_state.h"
 #include "core/figure_name.h"
+#include "core/flag_file.h"
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
 #include "core/window_navigation.h"
@@ -111,7 +112,7 @@ void FrmMondai::setUpControls() {
     ui->Label1->setFont(formFont(kPGothic, 12, true));
     ui->Label2->setFont(formFont(kPGothic, 12, true));
     const QFont buttons = formFont(kPGothic, 9.75);
-    for (auto *button : {ui->cmdHantei, ui->cmdNext, ui->cmdBack, ui->cmdKgazo, ui->cmdHelp, ui->cmdMenu})
+    for (auto *button : {ui->cmdHantei, ui->cmdNext, ui->cmdBack, ui->cmdKgazo, ui->cmdHelp, ui->cmdMenu, ui->cmdFusen})
         button->setFont(buttons);
     ui->Frame1->setFont(buttons);
     // The caption sits on the frame's top edge, leaving the small frame room for its label.
@@ -140,6 +141,7 @@ void FrmMondai::setUpControls() {
     connect(ui->cmdMenu, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->cmdHelp, &QPushButton::clicked, this, &FrmMondai::cmdHelp_Click);
     connect(ui->cmdKgazo, &QPushButton::clicked, this, &FrmMondai::cmdKgazo_Click);
+    connect(ui->cmdFusen, &QPushButton::clicked, this, &FrmMondai::cmdFusen_Click);
 }
 
 QString FrmMondai::noQuestionText() const {
@@ -206,6 +208,20 @@ void FrmMondai::SF_GamenSyokika() {
     showVerdictPicture(-1);
     ui->txtMONDAI->clear();
     ui->txtKAISETSU->clear();
+    showFlag();
+}
+
+void FrmMondai::showFlag() {
+    const bool flagged = core::isFlagged(state_, fields_.txtMONDAI_ID);
+    ui->cmdFusen->setEnabled(!fields_.txtMONDAI_ID.trimmed().isEmpty());
+    ui->cmdFusen->setChecked(flagged);
+    ui->cmdFusen->setText(core::flagCaption(flagged));
+}
+
+void FrmMondai::cmdFusen_Click() {
+    // The flag belongs to the question on screen, also while an earlier one of the run is reviewed.
+    core::setFlagged(state_, fields_.txtMONDAI_ID, !core::isFlagged(state_, fields_.txtMONDAI_ID));
+    showFlag();
 }
 
 void FrmMondai::SF_MondaiHyoji(std::int64_t pMondaiIndex) {
@@ -213,6 +229,7 @@ void FrmMondai::SF_MondaiHyoji(std::int64_t pMondaiIndex) {
     ui->txtMONDAI->setPlainText(withLineFeeds(text));
     ui->cmdKgazo->setEnabled(false);
     showThumbnail();
+    showFlag();
 }
 
 void FrmMondai::clearThumbnail(bool enabled) {
@@ -374,6 +391,8 @@ void FrmMondai::keyPressEvent(QKeyEvent *event) {
             target = goOnButton();
         else if (key == Qt::Key_Escape)
             target = ui->cmdMenu;
+        else if (key == Qt::Key_F)
+            target = ui->cmdFusen;
     }
     if (!target) {
         QWidget::keyPressEvent(event);

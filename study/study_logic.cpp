@@ -250,6 +250,16 @@ QString listRangeSymbol(const core::AppState &state, const std::vector<std::int6
     return genre > 0 ? core::GenreTable()[static_cast<size_t>(genre)].letter : QStringLiteral("+");
 }
 
+bool prepareListRun(core::AppState &state, const std::vector<std::int64_t> &listed, platform::RandomSource &random) {
+    std::vector<std::int64_t> run = drawFromList(state, listed, random, static_cast<int>(core::kStandardRunLength));
+    if (run.empty()) return false;
+    state.ListRangeSymbol = listRangeSymbol(state, listed);
+    state.ListRun = std::move(run);
+    state.RunLength = core::kStandardRunLength;
+    state.StartMode = core::kStartModeList;
+    return true;
+}
+
 QString questionBeginning(const core::QuestionRecord &question, int length) {
     QString text = question.MONDAI.left(length * 2);
     text.replace(QChar(u'†'), QChar(u' '));

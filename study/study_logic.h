@@ -81,6 +81,10 @@ std::vector<std::int64_t> drawFromList(const core::AppState &state, const std::v
 // The range symbol of such a run: the genre letter when every listed question is of one genre, else "+".
 QString listRangeSymbol(const core::AppState &state, const std::vector<std::int64_t> &listed);
 
+// Sets up a run of the listed questions for the question window: ten of them drawn (fewer when fewer are
+// listed), the range symbol, RunLength and StartMode. False when nothing is listed.
+bool prepareListRun(core::AppState &state, const std::vector<std::int64_t> &listed, platform::RandomSource &random);
+
 // The first characters of the question text, on one line, for the list.
 QString questionBeginning(const core::QuestionRecord &question, int length = 40);
 
