@@ -1,14 +1,29 @@
 // The study overview: levels, search folding, the draw of a run from a list, the flag file, and the window
 // offscreen (a run started from its list, the flag toggle of the question window).
+#include "app/menu_requests.h"
 #include "core/app_state.h"
 #include "core/flag_file.h"
 #include "core/genre_table.h"
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
+#include "drill/frm_hantei.h"
+#include "drill/frm_mondai.h"
+#include "graphs/frm_graph2.h"
+#include "menu/frm_menu.h"
 #include "platform/random_source.h"
+#include "platform/scripted_message_boxes.h"
+#include "study/frm_study.h"
 #include "study/study_logic.h"
 #include "tests/test_support.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 using core::AppState;
@@ -28,11 +43,49 @@ void smallBank(AppState &state) {
     });
 }
 
+// No control of a window lies under `control`.
+void coversNothing(QWidget *window, QWidget *control) {
+    for (QWidget *other : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (other == control || other->isWindow()) continue;
+        if (other->geometry().intersects(control->geometry()))
+            QFAIL(qPrintable(QStringLiteral("%1 covers %2").arg(control->objectName(), other->objectName())));
+    }
+}
+
 } // namespace
 
 class TestStudy : public QObject {
     Q_OBJECT
+
+    QTemporaryDir dir_;
+    testsupport::ScriptedRandom random_;
+    platform::ScriptedMessageBoxes boxes_;
+    // Windows left open are closed in cleanup(); the state they use lives here.
+    AppState state_;
+
+    AppState &windowState() {
+        for (const QString &name : QDir(dir_.path()).entryList(QDir::Files)) QFile::remove(dir_.filePath(name));
+        state_ = testsupport::stateIn(dir_.path());
+        smallBank(state_);
+        core::applyDefaultSettings(state_);
+        state_.TitleText = QStringLiteral("臨床検査技師国家試験問題集 2004");
+        return state_;
+    }
+
 private slots:
+    void init() {
+        random_.values.clear();
+        boxes_.shown.clear();
+        platform::setRandomSource(&random_);
+        platform::setMessageBoxes(&boxes_);
+    }
+    void cleanup() {
+        for (QWidget *widget : QApplication::topLevelWidgets()) widget->close();
+        testsupport::flushDeletes();
+        platform::setRandomSource(nullptr);
+        platform::setMessageBoxes(nullptr);
+    }
+
     void masteryLevel_data();
     void masteryLevel();
     void lastFiveResults();
@@ -45,6 +98,10 @@ private slots:
     void listRangeSymbol();
     void flagsReadAndSaved();
     void damagedFlagsKept();
+    void runFromOverviewIsRecordedAsAnyRun();
+    void flagInQuestionWindow();
+    void overviewFromGenreGraph();
+    void overviewFromKeyboard();
 };
 
 void TestStudy::masteryLevel_data() {
@@ -285,6 +342,181 @@ void TestStudy::damagedFlagsKept() {
     testsupport::writeAll(state.filePath(QStringLiteral("data")), testsupport::storedLines({"t", "2", "3"}));
     QVERIFY(core::LoadFiles(state));
     QVERIFY(state.FlagsUnreadable);
+}
+
+void TestStudy::runFromOverviewIsRecordedAsAnyRun() {
+    AppState &state = windowState();
+    testsupport::addHistory(state, 3, "0", "1");
+    menu::FrmMenu menu(state);
+    app::connectMenuRequests(menu, state);
+    menu.show();
+    menu.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+
+    QTest::keyClick(&menu, Qt::Key_F, Qt::ControlModifier);
+    QPointer<study::FrmStudy> overview = testsupport::openWindows<study::FrmStudy>().value(0);
+    QVERIFY(overview);
+    QVERIFY(menu.isHidden());
+    QCOMPARE(overview->model().rowCount(), 10);
+    // Genre B holds questions 3 and 4; question 3 was answered wrongly.
+    overview->cboGenre->setCurrentIndex(2);
+    QCOMPARE(overview->model().rowCount(), 2);
+    QCOMPARE(overview->model().index(0, study::StudyListModel::LevelColumn).data().toString(), QStringLiteral("×"));
+    QCOMPARE(overview->model().index(0, study::StudyListModel::RecentColumn).data().toString(), QStringLiteral("×"));
+    QCOMPARE(overview->model().index(1, study::StudyListModel::LevelColumn).data().toString(), QStringLiteral("未"));
+
+    random_.values = {0.9, 0.0, 0.5};
+    testsupport::AnswerDialogs<drill::FrmHantei> closeBanner(
+        [](drill::FrmHantei &banner) { QTest::mouseClick(&banner, Qt::LeftButton, {}, QPoint(20, 20)); });
+    QTest::mouseClick(overview->cmdDrill, Qt::LeftButton);
+    testsupport::flushDeletes();
+    QVERIFY(!overview);
+    drill::FrmMondai *run = testsupport::openWindows<drill::FrmMondai>().value(0);
+    QVERIFY(run);
+    QVERIFY(menu.isHidden());
+    QCOMPARE(run->hiddenFields().txtMONDAI_ID, testsupport::numberedId(4));
+    // Both answered correctly ("1" is the answer of every question); the run ends after the last one.
+    for (int p = 1; p <= 2; ++p) {
+        QTest::mouseClick(run->cmdSelect[0], Qt::LeftButton);
+        QTest::mouseClick(run->button("cmdHantei"), Qt::LeftButton);
+        if (p == 1) QTest::mouseClick(run->button("cmdNext"), Qt::LeftButton);
+    }
+    QCOMPARE(run->answerState(), drill::AnswerState::RunOver);
+    QCOMPARE(state.HistoryCount, 11LL);
+    // The earlier record, then a block of ten of the range "B": two answers and eight empty places.
+    QByteArray expected = "42000030*1200\r\n"
+                          "42000041B1200\r\n"
+                          "42000031B1200\r\n";
+    for (int k = 0; k < 8; ++k) expected += "        B  \r\n";
+    QCOMPARE(testsupport::readAll(dir_.filePath(QStringLiteral("rireki"))), expected);
+    // The options' range symbol stays as it was.
+    QCOMPARE(state.Settings[core::RangeSymbol], QStringLiteral("*"));
+
+    QTest::mouseClick(run->button("cmdBack"), Qt::LeftButton);
+    QVERIFY(menu.isVisible());
+}
+
+void TestStudy::flagInQuestionWindow() {
+    AppState &state = windowState();
+    menu::FrmMenu menu(state);
+    app::connectMenuRequests(menu, state);
+    menu.show();
+    random_.values = {0.15, 0.35};
+    QTest::mouseClick(menu.cmdStart(), Qt::LeftButton);
+    drill::FrmMondai *run = testsupport::openWindows<drill::FrmMondai>().value(0);
+    QVERIFY(run);
+    QPushButton *flag = run->button("cmdFusen");
+    QVERIFY(flag);
+    coversNothing(run, flag);
+    QVERIFY(!flag->toolTip().isEmpty() && !flag->accessibleName().isEmpty());
+    const QString first = run->hiddenFields().txtMONDAI_ID;
+    QVERIFY(!flag->isChecked());
+
+    QTest::keyClick(run, Qt::Key_F);
+    QVERIFY(flag->isChecked());
+    QVERIFY(state.Flags.contains(first));
+    QCOMPARE(flag->text(), core::flagCaption(true));
+
+    // The next question is not flagged; going back to the first in review shows its flag again.
+    QTest::mouseClick(run->cmdSelect[0], Qt::LeftButton);
+    QTest::mouseClick(run->button("cmdHantei"), Qt::LeftButton);
+    QTest::mouseClick(run->button("cmdNext"), Qt::LeftButton);
+    QVERIFY(run->hiddenFields().txtMONDAI_ID != first);
+    QVERIFY(!flag->isChecked());
+    QTest::mouseClick(run->cmdSelect[0], Qt::LeftButton);
+    QTest::mouseClick(run->button("cmdHantei"), Qt::LeftButton);
+    QTest::mouseClick(run->cmdRireki[0], Qt::LeftButton);
+    QVERIFY(flag->isChecked());
+    QTest::mouseClick(flag, Qt::LeftButton);
+    QVERIFY(!state.Flags.contains(first));
+    QTest::mouseClick(flag, Qt::LeftButton);
+
+    // Saved with the other files when the menu closes.
+    QTest::mouseClick(run->button("cmdMenu"), Qt::LeftButton);
+    menu.close();
+    QCOMPARE(testsupport::readAll(dir_.filePath(QStringLiteral("fusen"))), first.toLatin1() + "\r\n");
+}
+
+void TestStudy::overviewFromGenreGraph() {
+    AppState &state = windowState();
+    menu::FrmMenu menu(state);
+    app::connectMenuRequests(menu, state);
+    menu.show();
+    QTest::mouseClick(menu.findChild<QPushButton *>(QStringLiteral("cmdGraph2")), Qt::LeftButton);
+    auto *graph = testsupport::openWindows<graphs::FrmGraph2>().value(0);
+    QVERIFY(graph);
+    QPushButton *study = graph->cmdStudy();
+    QCOMPARE(study->text(), QStringLiteral("弱点を復習"));
+    coversNothing(graph, study);
+    QVERIFY(!study->toolTip().isEmpty());
+
+    QTest::mouseClick(study, Qt::LeftButton);
+    testsupport::flushDeletes();
+    QVERIFY(testsupport::openWindows<graphs::FrmGraph2>().isEmpty());
+    auto *overview = testsupport::openWindows<study::FrmStudy>().value(0);
+    QVERIFY(overview);
+    QVERIFY(menu.isHidden());
+    QCOMPARE(overview->cboGenre->currentIndex(), 0);
+    overview->close();
+    QVERIFY(menu.isVisible());
+
+    // A click on the column of genre C opens the overview filtered to it.
+    QTest::mouseClick(menu.findChild<QPushButton *>(QStringLiteral("cmdGraph2")), Qt::LeftButton);
+    graph = testsupport::openWindows<graphs::FrmGraph2>().value(0);
+    const QRectF column = graph->graph().columns[2];
+    const QPoint inColumn((column.center().x()) / 15, 5000 / 15);
+    QCOMPARE(graphs::genreAtPoint(graph->graph(), QPointF(inColumn) * 15), 3);
+    QTest::mouseClick(graph, Qt::LeftButton, {}, inColumn);
+    testsupport::flushDeletes();
+    overview = testsupport::openWindows<study::FrmStudy>().value(0);
+    QVERIFY(overview);
+    QCOMPARE(overview->cboGenre->currentIndex(), 3);
+    QCOMPARE(overview->model().rowCount(), 2);
+}
+
+void TestStudy::overviewFromKeyboard() {
+    AppState &state = windowState();
+    state.Flags = {testsupport::numberedId(5)};
+    menu::FrmMenu menu(state);
+    app::connectMenuRequests(menu, state);
+    menu.show();
+    menu.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    QTest::keyClick(&menu, Qt::Key_F, Qt::ControlModifier);
+    auto *overview = testsupport::openWindows<study::FrmStudy>().value(0);
+    QVERIFY(overview);
+    QCOMPARE(overview->focusWidget(), overview->txtSearch);
+    // Every control can be told apart by a screen reader and explains itself.
+    for (QWidget *control : overview->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control->focusPolicy() == Qt::NoFocus || qobject_cast<QLabel *>(control)) continue;
+        QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        QVERIFY2(!control->toolTip().isEmpty(), qPrintable(control->objectName()));
+    }
+
+    // Japanese comes in from the input method as committed text; then a typed digit.
+    overview->txtSearch->insert(QStringLiteral("もんだい"));
+    overview->txtSearch->setText(QStringLiteral("問題"));
+    QTest::keyClicks(overview->txtSearch, QStringLiteral("1"));
+    QCOMPARE(overview->model().rowCount(), 2); // 問題1 and 問題10
+    QTest::keyClick(overview->txtSearch, Qt::Key_Down);
+    QCOMPARE(overview->focusWidget(), overview->lstQuestions);
+    QTest::keyClick(overview->lstQuestions, Qt::Key_Return);
+    QCOMPARE(overview->shownQuestion(), 1LL);
+    QVERIFY(overview->txtDetail->toPlainText().contains(QStringLiteral("解説1")));
+    QTest::keyClick(overview->lstQuestions, Qt::Key_F);
+    QVERIFY(state.Flags.contains(testsupport::numberedId(1)));
+    QCOMPARE(overview->model().index(0, study::StudyListModel::FlagColumn).data().toString(), QStringLiteral("★"));
+
+    QTest::keyClick(overview->txtSearch, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(overview->txtSearch, Qt::Key_Backspace);
+    overview->chkFlagged->setChecked(true);
+    QCOMPARE(overview->model().rowCount(), 2);
+    overview->chkLevel[0]->setChecked(false);
+    QCOMPARE(overview->model().rowCount(), 0);
+    QVERIFY(!overview->cmdDrill->isEnabled());
+
+    QTest::keyClick(overview, Qt::Key_Escape);
+    QVERIFY(menu.isVisible());
 }
 
 QTEST_MAIN(TestStudy)
