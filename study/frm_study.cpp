@@ -260,7 +260,7 @@ bool LevelBars::event(QEvent *event) {
 // ---- the window -------------------------------------------------------------------------------------------
 
 FrmStudy::FrmStudy(core::AppState &state, QWidget *menu, int genre)
-    : QWidget(nullptr), state_(state), menu_(menu), entries_(buildEntries(state)) {
+    : QWidget(nullptr), state_(state), menu_(menu), index_(buildIndex(state)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FrmStudy"));
     setWindowTitle(QStringLiteral("学習状況 - ") + state_.TitleText);
@@ -273,7 +273,7 @@ FrmStudy::FrmStudy(core::AppState &state, QWidget *menu, int genre)
     core::placeMainWindow(*this, state_);
 
     setUpControls();
-    picLevels->setCounts(levelCounts(entries_));
+    picLevels->setCounts(levelCounts(index_.entries));
     if (genre >= 1 && genre <= core::kGenreCount) cboGenre->setCurrentIndex(genre);
     applyFilter();
     platform::showFocusFrame(*this);
@@ -363,7 +363,7 @@ void FrmStudy::setUpControls() {
     lblCount->setFont(pGothic(10, true));
     lblCount->setTextFormat(Qt::PlainText);
 
-    model_ = new StudyListModel(state_, entries_, this);
+    model_ = new StudyListModel(state_, index_.entries, this);
     lstQuestions = new QTableView(this);
     lstQuestions->setObjectName(QStringLiteral("lstQuestions"));
     lstQuestions->setModel(model_);
@@ -469,7 +469,7 @@ void FrmStudy::applyFilter() {
     // Typing on narrows the search: only the questions that matched before need a look.
     const bool narrowing =
         !model_->rows().empty() && narrows(filter, lastFilter_) && filter.search != lastFilter_.search;
-    std::vector<int> rows = filterEntries(entries_, filter, narrowing ? &model_->rows() : nullptr);
+    std::vector<int> rows = filterEntries(index_, filter, narrowing ? &model_->rows() : nullptr);
     lastFilter_ = filter;
     model_->setRows(std::move(rows));
     const int count = model_->rowCount();
@@ -479,7 +479,7 @@ void FrmStudy::applyFilter() {
 
 void FrmStudy::showDetail(const QModelIndex &index) {
     if (!index.isValid()) return;
-    const StudyEntry &entry = entries_[static_cast<size_t>(model_->entryAt(index.row()))];
+    const StudyEntry &entry = index_.entries[static_cast<size_t>(model_->entryAt(index.row()))];
     shownIndex_ = entry.index;
     const core::QuestionRecord &question = state_.QuestionBank[static_cast<size_t>(entry.index)];
     QString text = questionWithAnswer(state_, entry.index);
@@ -497,7 +497,7 @@ void FrmStudy::toggleFlagOfCurrent() {
     const QModelIndex current = lstQuestions->currentIndex();
     if (!current.isValid()) return;
     const int position = model_->entryAt(current.row());
-    StudyEntry &entry = entries_[static_cast<size_t>(position)];
+    StudyEntry &entry = index_.entries[static_cast<size_t>(position)];
     const QString &id = state_.QuestionBank[static_cast<size_t>(entry.index)].MONDAI_ID;
     core::setFlagged(state_, id, !entry.flagged);
     entry.flagged = core::isFlagged(state_, id);
@@ -509,7 +509,7 @@ void FrmStudy::toggleFlagOfCurrent() {
 void FrmStudy::cmdDrill_Click() {
     std::vector<std::int64_t> listed;
     listed.reserve(model_->rows().size());
-    for (int position : model_->rows()) listed.push_back(entries_[static_cast<size_t>(position)].index);
+    for (int position : model_->rows()) listed.push_back(index_.entries[static_cast<size_t>(position)].index);
     if (!prepareListRun(state_, listed, platform::randomSource())) return;
     core::storeWindowPosition(state_, *this);
     emit runRequested();

@@ -120,7 +120,7 @@ private:
 
     core::AppState &state_;
     QPointer<QWidget> menu_;
-    std::vector<StudyEntry> entries_;
+    StudyIndex index_;
     StudyListModel *model_ = nullptr;
     StudyFilter lastFilter_;
     bool leavingForRun_ = false;

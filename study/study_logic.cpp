@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringMatcher>
 
 #include <algorithm>
 
@@ -86,6 +87,9 @@ constexpr char16_t kHalfKatakana[] = {
     u'ツ', u'テ', u'ト', u'ナ', u'ニ', u'ヌ', u'ネ', u'ノ', u'ハ', u'ヒ', u'フ', u'ヘ', u'ホ', u'マ',
     u'ミ', u'ム', u'メ', u'モ', u'ヤ', u'ユ', u'ヨ', u'ラ', u'リ', u'ル', u'レ', u'ロ', u'ワ', u'ン'};
 
+constexpr char16_t kVoicedMark = 0xFF9E;
+constexpr char16_t kSemiVoicedMark = 0xFF9F;
+
 // The voiced form of a full-width katakana (ガ for カ), or 0 when it has none.
 char16_t voiced(char16_t kana) {
     if (kana == u'ウ') return u'ヴ';
@@ -102,44 +106,60 @@ char16_t semiVoiced(char16_t kana) {
     return 0;
 }
 
+// One character folded on its own; the two half-width voiced marks stay, to be joined to the kana before.
+char16_t foldCharacter(char16_t c) {
+    if (c >= 0xFF01 && c <= 0xFF5E) c = static_cast<char16_t>(c - 0xFEE0); // full-width ASCII
+    if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
+    if (c == 0x3000) return u' ';
+    if ((c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E) return static_cast<char16_t>(c + 0x60);
+    if (c >= 0xFF61 && c <= 0xFF65) return u"。「」、・"[c - 0xFF61];
+    if (c >= 0xFF66 && c <= 0xFF9D) return kHalfKatakana[c - 0xFF66];
+    return c;
+}
+
+// Every character's fold, worked out once: folding the whole bank is then one look-up a character.
+const std::array<char16_t, 0x10000> &foldTable() {
+    static const auto table = [] {
+        std::array<char16_t, 0x10000> t{};
+        for (std::uint32_t c = 0; c < t.size(); ++c) t[c] = foldCharacter(static_cast<char16_t>(c));
+        return t;
+    }();
+    return table;
+}
+
+// Writes the fold of text to out from n on; returns the new length.
+qsizetype appendFolded(QStringView text, char16_t *out, qsizetype n) {
+    const auto &table = foldTable();
+    for (const QChar ch : text) {
+        const char16_t c = table[ch.unicode()];
+        if ((c == kVoicedMark || c == kSemiVoicedMark) && n > 0) {
+            // A half-width voiced mark joins the kana before it.
+            if (const char16_t joined = c == kVoicedMark ? voiced(out[n - 1]) : semiVoiced(out[n - 1])) {
+                out[n - 1] = joined;
+                continue;
+            }
+        }
+        if (c == kVoicedMark || c == kSemiVoicedMark) {
+            out[n++] = c == kVoicedMark ? u'゛' : u'゜';
+            continue;
+        }
+        out[n++] = c;
+    }
+    return n;
+}
+
 } // namespace
 
 QString foldForSearch(QStringView text) {
     QString out(text.size(), Qt::Uninitialized);
-    char16_t *o = reinterpret_cast<char16_t *>(out.data());
-    qsizetype n = 0;
-    for (const QChar ch : text) {
-        char16_t c = ch.unicode();
-        if (c >= u'Ａ' && c <= u'Ｚ') {
-            c = static_cast<char16_t>(c - u'Ａ' + u'a');
-        } else if (c >= 0xFF01 && c <= 0xFF5E) {
-            c = static_cast<char16_t>(c - 0xFEE0);
-        } else if (c == 0x3000) {
-            c = u' ';
-        } else if (c >= 0x3041 && c <= 0x3096) {
-            c = static_cast<char16_t>(c + 0x60); // hiragana to katakana
-        } else if (c == 0x309D || c == 0x309E) {
-            c = static_cast<char16_t>(c + 0x60); // ゝゞ to ヽヾ
-        } else if (c >= 0xFF66 && c <= 0xFF9D) {
-            c = kHalfKatakana[c - 0xFF66];
-        } else if ((c == 0xFF9E || c == 0xFF9F) && n > 0) {
-            // A half-width voiced mark joins the kana before it.
-            const char16_t joined = c == 0xFF9E ? voiced(o[n - 1]) : semiVoiced(o[n - 1]);
-            if (joined != 0) {
-                o[n - 1] = joined;
-                continue;
-            }
-            c = c == 0xFF9E ? u'゛' : u'゜';
-        } else if (c >= 0xFF61 && c <= 0xFF65) {
-            c = u"。「」、・"[c - 0xFF61];
-        }
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-        o[n++] = c;
-    }
-    out.truncate(n);
+    out.truncate(appendFolded(text, reinterpret_cast<char16_t *>(out.data()), 0));
     return out;
 }
 
+QStringView StudyIndex::foldedText(int entry) const {
+    const auto i = static_cast<size_t>(entry);
+    return QStringView(folded).sliced(starts[i], starts[i + 1] - starts[i]);
+}
 QHash<QString, QString> resultsById(const core::AppState &state) {
     QHash<QString, QString> results;
     results.reserve(static_cast<qsizetype>(std::min<std::int64_t>(state.HistoryCount, 4096)));
@@ -151,13 +171,22 @@ QHash<QString, QString> resultsById(const core::AppState &state) {
     return results;
 }
 
-std::vector<StudyEntry> buildEntries(const core::AppState &state) {
+StudyIndex buildIndex(const core::AppState &state) {
     const QHash<QString, QString> results = resultsById(state);
-    std::vector<StudyEntry> entries;
-    entries.reserve(static_cast<size_t>(std::max<std::int64_t>(state.QuestionCount, 0)));
-    QString joined;
-    for (std::int64_t q = 1; q <= state.QuestionCount && q < static_cast<std::int64_t>(state.QuestionBank.size());
-         ++q) {
+    const std::int64_t count =
+        std::clamp<std::int64_t>(state.QuestionCount, 0, static_cast<std::int64_t>(state.QuestionBank.size()) - 1);
+    StudyIndex index;
+    index.entries.reserve(static_cast<size_t>(count));
+    index.starts.reserve(static_cast<size_t>(count) + 1);
+    qsizetype length = 0;
+    for (std::int64_t q = 1; q <= count; ++q) {
+        const core::QuestionRecord &question = state.QuestionBank[static_cast<size_t>(q)];
+        length += question.MONDAI.size() + question.KAISETSU.size() + 2;
+    }
+    index.folded = QString(length, Qt::Uninitialized);
+    auto *out = reinterpret_cast<char16_t *>(index.folded.data());
+    qsizetype n = 0;
+    for (std::int64_t q = 1; q <= count; ++q) {
         const core::QuestionRecord &question = state.QuestionBank[static_cast<size_t>(q)];
         StudyEntry entry;
         entry.index = q;
@@ -167,15 +196,18 @@ std::vector<StudyEntry> buildEntries(const core::AppState &state) {
         entry.results = results.value(question.MONDAI_ID);
         entry.level = masteryOf(entry.results);
         entry.flagged = state.Flags.contains(question.MONDAI_ID);
-        // A line break between the parts keeps a search from matching across them.
-        joined.clear();
-        joined.append(question.MONDAI).append(QLatin1Char('\n')).append(question.KAISETSU);
-        entry.folded = foldForSearch(joined);
-        entries.push_back(std::move(entry));
+        index.entries.push_back(std::move(entry));
+        // A line break after each part keeps a search (one line) from matching across parts or questions.
+        index.starts.push_back(n);
+        n = appendFolded(question.MONDAI, out, n);
+        out[n++] = u'\n';
+        n = appendFolded(question.KAISETSU, out, n);
+        out[n++] = u'\n';
     }
-    return entries;
+    index.starts.push_back(n);
+    index.folded.truncate(n);
+    return index;
 }
-
 bool matchesExceptSearch(const StudyEntry &entry, const StudyFilter &filter) {
     if (filter.genre != 0 && entry.genre != filter.genre) return false;
     if (!filter.levels[static_cast<size_t>(entry.level)]) return false;
@@ -184,22 +216,35 @@ bool matchesExceptSearch(const StudyEntry &entry, const StudyFilter &filter) {
     return true;
 }
 
-std::vector<int> filterEntries(const std::vector<StudyEntry> &entries, const StudyFilter &filter,
-                               const std::vector<int> *within) {
+std::vector<int> filterEntries(const StudyIndex &index, const StudyFilter &filter, const std::vector<int> *within) {
     const QString needle = foldForSearch(filter.search.trimmed());
+    const auto &entries = index.entries;
+    const auto passes = [&](int i) { return matchesExceptSearch(entries[static_cast<size_t>(i)], filter); };
     std::vector<int> matches;
-    auto test = [&](int i) {
-        const StudyEntry &entry = entries[static_cast<size_t>(i)];
-        if (!matchesExceptSearch(entry, filter)) return;
-        if (!needle.isEmpty() && !entry.folded.contains(needle)) return;
-        matches.push_back(i);
-    };
     if (within) {
         matches.reserve(within->size());
-        for (int i : *within) test(i);
-    } else {
-        matches.reserve(entries.size());
-        for (int i = 0; i < static_cast<int>(entries.size()); ++i) test(i);
+        for (int i : *within)
+            if (passes(i) && (needle.isEmpty() || index.foldedText(i).contains(needle))) matches.push_back(i);
+        return matches;
+    }
+    const int count = static_cast<int>(entries.size());
+    matches.reserve(entries.size());
+    if (needle.isEmpty()) {
+        for (int i = 0; i < count; ++i)
+            if (passes(i)) matches.push_back(i);
+        return matches;
+    }
+    // One search through the whole text; after a hit it goes on at the next question.
+    const QStringView text(index.folded);
+    const QStringMatcher matcher(needle);
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype found = matcher.indexIn(text, from);
+        if (found < 0) break;
+        const auto next = std::upper_bound(index.starts.begin(), index.starts.end(), found);
+        const int i = static_cast<int>(next - index.starts.begin()) - 1;
+        if (passes(i)) matches.push_back(i);
+        from = *next;
     }
     return matches;
 }

@@ -42,11 +42,20 @@ struct StudyEntry {
     Mastery level = Mastery::Unanswered;
     bool flagged = false;
     QString results; // the Result fields of its history records, oldest first
-    QString folded;  // question text, choices and explanation, folded
 };
 
-// Every question of the bank, with its level and flag from the history and the flags of `state`.
-std::vector<StudyEntry> buildEntries(const core::AppState &state);
+// Every question of the bank, with its level and flag, and its text folded for searching: question text,
+// choices and explanation of all questions one after another in one text, which one search runs through.
+struct StudyIndex {
+    std::vector<StudyEntry> entries;
+    QString folded;
+    std::vector<qsizetype> starts; // where the text of entry i starts in `folded`; one more at the end
+
+    QStringView foldedText(int entry) const;
+};
+
+// The index of the bank of `state`, with the levels from its history and its flags.
+StudyIndex buildIndex(const core::AppState &state);
 
 // The results of every question id, oldest first, from one pass over the history.
 QHash<QString, QString> resultsById(const core::AppState &state);
@@ -63,7 +72,7 @@ bool matchesExceptSearch(const StudyEntry &entry, const StudyFilter &filter);
 
 // Positions in `entries` of the questions that pass the filter, in bank order. When `within` is given
 // (the matches of a filter that this one only narrows), only those are examined.
-std::vector<int> filterEntries(const std::vector<StudyEntry> &entries, const StudyFilter &filter,
+std::vector<int> filterEntries(const StudyIndex &index, const StudyFilter &filter,
                                const std::vector<int> *within = nullptr);
 
 // True when every question that passes `narrower` also passes `wider`: the same filter with a search

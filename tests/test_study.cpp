@@ -145,8 +145,7 @@ void TestStudy::masteryLevel() {
             testsupport::addHistory(state, 1, c == QLatin1Char('1') ? "1" : "0", "1");
         }
     }
-    const auto entries = study::buildEntries(state);
-    QCOMPARE(entries.front().level, level);
+    QCOMPARE(study::buildIndex(state).entries.front().level, level);
     // Each level is shown by its own symbol.
     QCOMPARE(study::masterySymbol(level).size(), 1);
 }
@@ -205,12 +204,13 @@ void TestStudy::searchFindsQuestionChoicesAndExplanation() {
         if (i == 4) q.MONDAI.replace(QStringLiteral("①甲"), QStringLiteral("①ｱﾙｶﾘﾎｽﾌｧﾀｰｾﾞ"));
         return q;
     });
-    const auto entries = study::buildEntries(state);
+    const study::StudyIndex entries = study::buildIndex(state);
     auto matching = [&](const QString &search) {
         study::StudyFilter filter;
         filter.search = search;
         QList<std::int64_t> indices;
-        for (int i : study::filterEntries(entries, filter)) indices.append(entries[static_cast<size_t>(i)].index);
+        for (int i : study::filterEntries(entries, filter))
+            indices.append(entries.entries[static_cast<size_t>(i)].index);
         return indices;
     };
     QCOMPARE(matching(QStringLiteral("alp")), (QList<std::int64_t>{1, 3}));   // question text, explanation
