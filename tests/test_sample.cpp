@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <numeric>
+
 namespace {
 
 // Question figure and explanation figure are fields 5 and 7 of a question line.
@@ -36,6 +38,15 @@ QStringList bankLines() {
 
 // Field indices of a question line.
 enum { Id = 0, Stem = 3, Explanation = 5, FirstKey = 7, Rule = 12 };
+
+// The text of choice n (1..5) of a question text: what follows "　①" up to the next ideographic space.
+QString choiceText(const QString &stem, int n) {
+    const QString mark = QStringLiteral("　") + QChar(u'①' + n - 1);
+    const qsizetype start = stem.indexOf(mark);
+    if (start < 0) return {};
+    const qsizetype end = stem.indexOf(QChar(0x3000), start + mark.size());
+    return stem.mid(start + mark.size(), end < 0 ? -1 : end - start - mark.size());
+}
 
 } // namespace
 
@@ -79,13 +90,60 @@ private slots:
         for (int k = FirstKey; k < FirstKey + 5; ++k) keys += fields[k].isEmpty() ? 0 : 1;
         const QString &stem = fields[Stem];
         const bool anyOne = fields[Rule] == QLatin1String("1");
-        QCOMPARE(stem.contains(QStringLiteral("どちらを選んでもよい")), anyOne);
+        QCOMPARE(
+            stem.contains(QStringLiteral("1つ選べ（該当するものが2つあり、どちらを選んでも、両方を選んでもよい）")),
+            anyOne);
         if (anyOne || stem.contains(QStringLiteral("2つ選べ")))
             QCOMPARE(keys, 2);
         else
             QVERIFY2(keys <= 1, qPrintable(QStringLiteral("%1 keys under a single-answer stem").arg(keys)));
         if (!anyOne) QVERIFY(fields[Rule].isEmpty() || fields[Rule] == QLatin1String("0"));
         QVERIFY2(fields[Explanation].startsWith(QStringLiteral("正解は")), qPrintable(fields[Explanation].left(30)));
+    }
+
+    // A candidate who cannot answer must gain nothing from guessing a favourite position: among the
+    // single-answer questions each choice is the key in 12 % to 28 % of them, and in the combination
+    // questions (statements ａ..ｅ) each letter is one of the true statements about as often as the others.
+    void keysAreBalanced_data() {
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<double>("lowest");
+        QTest::addColumn<double>("highest");
+        QList<int> single(5), combination(5), trueOfTwo(5), trueOfThree(5);
+        const QStringList lines = bankLines();
+        for (qsizetype i = 3; i < lines.size(); ++i) {
+            const QStringList fields = lines[i].split(QLatin1Char('|'));
+            if (fields.size() <= Rule || fields[FirstKey].isEmpty() || !fields[FirstKey + 1].isEmpty()) continue;
+            const int key = fields[FirstKey].toInt();
+            if (key < 1 || key > 5) continue;
+            if (!fields[Stem].contains(QStringLiteral("†ａ　"))) {
+                ++single[key - 1];
+                continue;
+            }
+            ++combination[key - 1];
+            const QString named = choiceText(fields[Stem], key);
+            QList<int> &letters = named.size() <= 3 ? trueOfTwo : trueOfThree; // "ａ，ｂ" or "ａ，ｂ，ｃ"
+            for (int l = 0; l < 5; ++l) letters[l] += named.contains(QChar(u'ａ' + l)) ? 1 : 0;
+        }
+        QTest::newRow("single-answer keys") << single << 0.12 << 0.28;
+        QTest::newRow("combination keys") << combination << 0.12 << 0.28;
+        QTest::newRow("true statements of two") << trueOfTwo << 0.14 << 0.26;
+        QTest::newRow("true statements of three") << trueOfThree << 0.14 << 0.26;
+    }
+
+    void keysAreBalanced() {
+        QFETCH(QList<int>, counts);
+        QFETCH(double, lowest);
+        QFETCH(double, highest);
+        const int total = std::accumulate(counts.begin(), counts.end(), 0);
+        QVERIFY(total >= 10);
+        for (int n : counts) {
+            const double share = double(n) / total;
+            QVERIFY2(share >= lowest && share <= highest,
+                     qPrintable(QStringLiteral("%1 of %2 in %3")
+                                    .arg(n)
+                                    .arg(total)
+                                    .arg(QString::fromLatin1(QTest::currentDataTag()))));
+        }
     }
 
     // One house style across the bank, and no invented history of past examinations.

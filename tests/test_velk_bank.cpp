@@ -88,6 +88,7 @@ private slots:
     void decodeRefusals_data();
     void decodeRefusals();
     void canonicalForm();
+    void otherNumbering();
     void guideExampleIsSound();
     void manyProblems();
     void command();
@@ -143,16 +144,11 @@ void TestVelkBank::checks_data() {
                                    << QStringLiteral("項目数") << qsizetype(0);
     QTest::newRow("six-character id") << kHeader + QStringList{record("451001")} << QList<qsizetype>{4}
                                       << QStringLiteral("7文字") << qsizetype(0);
-    QTest::newRow("id not digits") << kHeader + QStringList{QString(r).replace(0, 7, "45100a1")} << QList<qsizetype>{4}
-                                   << QStringLiteral("半角数字7桁") << qsizetype(0);
     QTest::newRow("examination 50") << kHeader + QStringList{record("5010001")} << QList<qsizetype>{4}
                                     << QStringLiteral("第42～49回") << qsizetype(0);
     QTest::newRow("id against its examination text")
         << kHeader + QStringList{QString(r).replace("第45回", "第46回")} << QList<qsizetype>{4}
         << QStringLiteral("第45回の問題ですが、出題回の項目は「第46回") << qsizetype(0);
-    QTest::newRow("id against its session")
-        << kHeader + QStringList{QString(r).replace("午前", "午後")} << QList<qsizetype>{4}
-        << QStringLiteral("3文字目は午後の問題なら「2」") << qsizetype(0);
     QTest::newRow("descending examinations") << kHeader + QStringList{record("4610001"), record("4510002")}
                                              << QList<qsizetype>{5} << QStringLiteral("昇順") << qsizetype(0);
     QTest::newRow("examination text without its number")
@@ -314,6 +310,36 @@ void TestVelkBank::canonicalForm() {
     }
 }
 
+// velk reads any seven-character id whose first two characters are the examination: a bank numbered
+// another way than the sample is only warned about, and encoded.
+void TestVelkBank::otherNumbering() {
+    const QStringList lines =
+        kHeader
+        + QStringList{record("4510001").replace("午前", "午後"), QString(record("4510002")).replace(0, 7, "45A0002")};
+    const auto problems = banktool::checkBank(lines);
+    QCOMPARE(linesOf(problems), (QList<qsizetype>{4, 5}));
+    QVERIFY(!banktool::hasErrors(problems));
+    QVERIFY2(problems[0].message.contains(QStringLiteral("3文字目")), qPrintable(problems[0].message));
+    QVERIFY2(problems[1].message.contains(QStringLiteral("半角数字7桁")), qPrintable(problems[1].message));
+    QList<banktool::Problem> found;
+    const auto bytes = banktool::encodeBank(lines, &found);
+    QVERIFY(bytes);
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(*banktool::decodeBank(*bytes, &found), lines);
+
+    QTemporaryDir dir;
+    const QString source = dir.filePath("bank.txt");
+    writeBytes(source, lines.join('\n').toUtf8());
+    const Run checked = run({"check", source});
+    QCOMPARE(checked.status, 0);
+    QVERIFY2(checked.errors.contains(source + QStringLiteral(":4: 注意: ")), qPrintable(checked.errors));
+    QVERIFY2(checked.output.contains(QStringLiteral("エラーなし（読める形式、2問、注意2件）")),
+             qPrintable(checked.output));
+    const Run encoded = run({"encode", source, dir.filePath("data")});
+    QCOMPARE(encoded.status, 0);
+    QCOMPARE(readBytes(dir.filePath("data")), *bytes);
+}
+
 void TestVelkBank::guideExampleIsSound() {
     const QStringList example = guideExample();
     QVERIFY2(example.size() > 3, "the guide's worked example was not found");
@@ -345,7 +371,8 @@ void TestVelkBank::command() {
     QCOMPARE(run({"encode", source, data}).status, 0);
     const Run storedCheck = run({"check", data});
     QCOMPARE(storedCheck.status, 0);
-    QVERIFY2(storedCheck.output.contains(QStringLiteral("格納形式、1 問")), qPrintable(storedCheck.output));
+    QVERIFY2(storedCheck.output.contains(QStringLiteral("エラーなし（格納形式、1問）")),
+             qPrintable(storedCheck.output));
     const Run back = run({"decode", data, dir.filePath("back.txt")});
     QCOMPARE(back.status, 0);
     QCOMPARE(back.errors, QString()); // the canonical form gives no note

@@ -149,6 +149,8 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
         if (!record) return;
     }
 
+    // velk needs seven characters (the history keeps ids in a seven-character column) whose first two are
+    // the examination; the rest of the sample's numbering (session digit, question number) is a convention.
     const QString &id = record->MONDAI_ID;
     static const QRegularExpression sevenDigits(QStringLiteral("^[0-9]{7}$"));
     if (id.size() != 7)
@@ -157,8 +159,11 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
              QStringLiteral("問題ID「%1」が7文字ではありません（%2文字。成績ファイルは問題IDを7文字として記録します）")
                  .arg(id, QString::number(id.size()))});
     else if (!sevenDigits.match(id).hasMatch())
-        problems.append(
-            {lineNo, QStringLiteral("問題ID「%1」は半角数字7桁で書きます（回2桁・午前1/午後2・問題番号4桁）").arg(id)});
+        problems.append({lineNo,
+                         QStringLiteral("問題ID「%1」は同梱の問題集の付け方（半角数字7桁：回2桁・午前1/午後2・"
+                                        "問題番号4桁）と違います（velk はこのまま読めます）")
+                             .arg(id),
+                         0, true});
     if (context.ids.contains(id)) problems.append({lineNo, QStringLiteral("問題ID「%1」が重複しています").arg(id)});
     context.ids.insert(id);
 
@@ -183,11 +188,13 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
         const QChar session = id.size() > 2 ? id.at(2) : QChar();
         const bool morning = record->SYUTUDAI_NEN.contains(QStringLiteral("午前"));
         const bool afternoon = record->SYUTUDAI_NEN.contains(QStringLiteral("午後"));
-        if (morning != afternoon && session != QLatin1Char(morning ? '1' : '2'))
-            problems.append(
-                {lineNo, QStringLiteral("問題ID「%1」の3文字目は%2の問題なら「%3」です（出題回の項目は「%4」）")
-                             .arg(id, morning ? QStringLiteral("午前") : QStringLiteral("午後"),
-                                  morning ? QStringLiteral("1") : QStringLiteral("2"), record->SYUTUDAI_NEN)});
+        if (morning != afternoon && session != QLatin1Char(morning ? '1' : '2') && sevenDigits.match(id).hasMatch())
+            problems.append({lineNo,
+                             QStringLiteral("問題ID「%1」の3文字目は、同梱の問題集の付け方では%2の問題なら「%3」"
+                                            "です（出題回の項目は「%4」。velk はこのまま読めます）")
+                                 .arg(id, morning ? QStringLiteral("午前") : QStringLiteral("午後"),
+                                      morning ? QStringLiteral("1") : QStringLiteral("2"), record->SYUTUDAI_NEN),
+                             0, true});
     }
 
     if (core::genreIndexOfCode(record->GENRE) == 0)
@@ -249,7 +256,8 @@ QList<Problem> checkLines(const std::vector<const QString *> &lines, QList<Probl
         if (!lines[i]) continue;
         if (problems.size() >= kProblemLimit) {
             problems.append(
-                {lineNo, QStringLiteral("問題が%1件を超えたため、この行から先は調べていません").arg(kProblemLimit)});
+                {lineNo,
+                 QStringLiteral("エラーと注意が%1件を超えたため、この行から先は調べていません").arg(kProblemLimit)});
             break;
         }
         const QString &line = *lines[i];
@@ -321,6 +329,10 @@ bool isCodeLine(QByteArrayView line) {
 
 } // namespace
 
+bool hasErrors(const QList<Problem> &problems) {
+    return std::any_of(problems.begin(), problems.end(), [](const Problem &p) { return !p.warning; });
+}
+
 BankForm classify(const QByteArray &bytes, QString *reason) {
     qsizetype codeLines = 0;
     qsizetype otherLines = 0;
@@ -389,7 +401,7 @@ QList<Problem> checkStored(const QByteArray &stored) {
 std::optional<QByteArray> encodeBank(const QStringList &lines, QList<Problem> *problems) {
     QList<Problem> found = checkBank(lines);
     QByteArray out;
-    for (qsizetype i = 0; found.isEmpty() && i < lines.size(); ++i) {
+    for (qsizetype i = 0; !hasErrors(found) && i < lines.size(); ++i) {
         const auto encoded = core::EncodeLine(lines.at(i));
         if (!encoded) {
             found.append({i + 1, QStringLiteral("この行は格納形式にできません")});
@@ -398,7 +410,7 @@ std::optional<QByteArray> encodeBank(const QStringList &lines, QList<Problem> *p
         out.append(*encoded).append("\r\n", 2);
     }
     if (problems) *problems = found;
-    if (!found.isEmpty()) return std::nullopt;
+    if (hasErrors(found)) return std::nullopt;
     return out;
 }
 

@@ -13,7 +13,12 @@ struct Problem {
     qsizetype line; // 1-based; 0 for the file as a whole
     QString message;
     qsizetype column = 0; // 1-based character (stored form: byte) position in the line; 0 for the whole line
+    // Something velk reads well but that departs from the sample's conventions: reported, never refused.
+    bool warning = false;
 };
+
+// Whether any of `problems` is an error rather than a warning.
+bool hasErrors(const QList<Problem> &problems);
 
 enum class BankForm { Readable, Stored, Neither };
 
@@ -24,14 +29,15 @@ BankForm classify(const QByteArray &bytes, QString *reason = nullptr);
 // Splits a text file image into lines (CR LF or LF); a final line end adds no empty line.
 QStringList splitLines(const QString &text);
 
-// Every problem of a readable bank (header lines and question lines), in line order.
+// Every error and warning of a readable bank (header lines and question lines), in line order.
 QList<Problem> checkBank(const QStringList &lines);
 
 // Every problem of a stored bank, read the way velk reads it: each line must decode, and the decoded
 // lines must pass the same checks as the readable form.
 QList<Problem> checkStored(const QByteArray &stored);
 
-// The stored form of a readable bank, refused (with every problem) unless checkBank finds none.
+// The stored form of a readable bank, refused (with every problem) when checkBank finds an error;
+// warnings alone do not stop it.
 std::optional<QByteArray> encodeBank(const QStringList &lines, QList<Problem> *problems);
 
 // The readable lines of a stored bank. Refused (with every problem) when a line does not decode or

@@ -21,10 +21,10 @@ QTextStream &out() {
 }
 
 const char *const kUsage =
-    "使い方:\n"
+    "使い方：\n"
     "  velk-bank check  <問題集>                  "
-    "問題点を行番号つきですべて表示する（読める形式・格納形式のどちらでも）\n"
-    "  velk-bank encode <読める形式.txt> <data>   UTF-8 の問題集を格納形式 \"data\" にする（問題点があれば書かない）\n"
+    "エラーと注意を行番号つきですべて表示する（読める形式・格納形式のどちらでも）\n"
+    "  velk-bank encode <読める形式.txt> <data>   UTF-8 の問題集を格納形式 \"data\" にする（エラーがあれば書かない）\n"
     "  velk-bank decode <data> <読める形式.txt>   格納形式を UTF-8 の問題集に戻す\n";
 
 std::optional<QByteArray> readFile(const QString &path) {
@@ -58,13 +58,17 @@ QStringList readableLines(const QByteArray &bytes) {
 }
 
 void report(const QString &path, const QList<banktool::Problem> &problems) {
+    qsizetype warnings = 0;
     for (const auto &problem : problems) {
         err() << path;
         if (problem.line > 0) err() << ':' << problem.line;
         if (problem.column > 0) err() << ':' << problem.column;
-        err() << ": " << problem.message << Qt::endl;
+        err() << ": " << (problem.warning ? "注意: " : "") << problem.message << Qt::endl;
+        warnings += problem.warning ? 1 : 0;
     }
-    if (problems.size() > 1) err() << problems.size() << " 件の問題があります" << Qt::endl;
+    const qsizetype errors = problems.size() - warnings;
+    if (errors > 1) err() << "エラーが" << errors << "件あります" << Qt::endl;
+    if (warnings > 1) err() << "注意が" << warnings << "件あります" << Qt::endl;
 }
 
 // The readable lines of a source file, or nullopt after saying why the file is not one.
@@ -90,8 +94,8 @@ int encode(const QString &source, const QString &target) {
     if (!lines) return 1;
     QList<banktool::Problem> problems;
     const auto stored = banktool::encodeBank(*lines, &problems);
+    report(source, problems);
     if (!stored) {
-        report(source, problems);
         err() << target << " は書き出していません" << Qt::endl;
         return 1;
     }
@@ -154,9 +158,11 @@ int check(const QString &path) {
     }
     }
     report(path, problems);
-    if (!problems.isEmpty()) return 1;
-    out() << path << ": 問題なし（" << (form == banktool::BankForm::Stored ? "格納形式" : "読める形式") << "、"
-          << lineCount - 3 << " 問）" << Qt::endl;
+    if (banktool::hasErrors(problems)) return 1;
+    out() << path << ": エラーなし（" << (form == banktool::BankForm::Stored ? "格納形式" : "読める形式") << "、"
+          << lineCount - 3 << "問";
+    if (!problems.isEmpty()) out() << "、注意" << problems.size() << "件";
+    out() << "）" << Qt::endl;
     return 0;
 }
 

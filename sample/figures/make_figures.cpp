@@ -528,10 +528,10 @@ QImage leveyJennings() {
     p.setBrush(QColor(30, 30, 120));
     for (const QPointF &pt : line) p.drawEllipse(pt, 4.2, 4.2);
 
-    axisNames(p, pl, 14, QStringLiteral("測定日（日）"), 30, QStringLiteral("測定値（mg/dL）"), 22);
+    axisNames(p, pl, 14, QStringLiteral("測定日"), 30, QStringLiteral("測定値（mg/dL）"), 22);
     heading(p, QPointF(380, 16), QStringLiteral("精度管理図（Levey-Jennings管理図）"));
     p.setFont(jpFont(13));
-    text(p, QPointF(380, 44), QStringLiteral("管理試料：平均値 100 mg/dL，標準偏差 2 mg/dL"),
+    text(p, QPointF(380, 44), QStringLiteral("管理試料：平均値 100 mg/dL、標準偏差 2 mg/dL"),
          Qt::AlignHCenter | Qt::AlignTop);
     return sheet.take();
 }
@@ -1076,9 +1076,12 @@ QImage serumProtein(bool mProtein) {
 
     std::vector<Fraction> fr;
     if (!mProtein) {
-        // Integrated between the valleys: Alb 60 %, α1 3 %, α2 10 %, β 10 %, γ 17 %.
-        fr = {
-            {0.17, 0.036, 1.0}, {0.31, 0.022, 0.07}, {0.41, 0.028, 0.20}, {0.535, 0.032, 0.165}, {0.75, 0.085, 0.125}};
+        // Integrated between the troughs: Alb 66 %, α1 2.7 %, α2 7.6 %, β 8.5 %, γ 15 %.
+        fr = {{0.17, 0.036, 1.0},
+              {0.305, 0.020, 0.072},
+              {0.415, 0.026, 0.158},
+              {0.54, 0.030, 0.145},
+              {0.76, 0.080, 0.108}};
     } else {
         fr = {{0.17, 0.036, 0.72},  {0.31, 0.022, 0.09}, {0.41, 0.028, 0.21},
               {0.535, 0.032, 0.15}, {0.75, 0.085, 0.06}, {0.71, 0.014, 0.98}};
@@ -1120,10 +1123,14 @@ QImage serumProtein(bool mProtein) {
     fill.lineTo(pl.at(1, 0));
     fill.closeSubpath();
     p.fillPath(fill, QColor(215, 228, 248));
-    // Fraction boundaries at the valleys.
-    const double cuts[] = {0.255, 0.355, 0.475, 0.615};
+    // Fraction boundaries on the troughs, where a densitometer divides the tracing.
     p.setPen(QPen(QColor(100, 120, 160), 1, Qt::DashLine));
-    for (double c : cuts) p.drawLine(pl.at(c, 0), pl.at(c, density(c)));
+    for (size_t i = 0; i + 1 < 5; ++i) {
+        double trough = fr[i].pos;
+        for (double x = fr[i].pos; x <= fr[i + 1].pos; x += 0.001)
+            if (density(x) < density(trough)) trough = x;
+        p.drawLine(pl.at(trough, 0), pl.at(trough, density(trough)));
+    }
     p.setPen(QPen(QColor(0, 40, 120), 2.2));
     p.setBrush(Qt::NoBrush);
     p.drawPath(curve);
@@ -1134,7 +1141,7 @@ QImage serumProtein(bool mProtein) {
     p.setPen(Qt::black);
     const QString names[] = {QStringLiteral("Alb"), QStringLiteral("α1"), QStringLiteral("α2"), QStringLiteral("β"),
                              QStringLiteral("γ")};
-    const double centres[] = {0.17, 0.305, 0.415, 0.545, 0.80};
+    const double centres[] = {0.17, 0.31, 0.415, 0.545, 0.80};
     for (int i = 0; i < 5; ++i) xLabel(p, pl, centres[i], 8, names[i]);
 
     p.setFont(jpFont(14));
