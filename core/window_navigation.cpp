@@ -1,6 +1,7 @@
 #include "core/window_navigation.h"
 
 #include "core/mod_kyotu.h"
+#include "platform/screen_fit.h"
 #include "platform/window_geometry.h"
 
 #include <QWidget>
@@ -9,6 +10,7 @@ namespace core {
 
 void placeMainWindow(QWidget &window, const AppState &state) {
     platform::moveToTwips(window, state.WindowTop, state.WindowLeft);
+    platform::keepOnScreen(window);
 }
 
 void centreSmallWindow(QWidget &window, const AppState &state) {
@@ -18,6 +20,7 @@ void centreSmallWindow(QWidget &window, const AppState &state) {
 void centreSmallWindow(QWidget &window, const AppState &state, QSizeF ownOuterSizeTwips) {
     const QPointF topLeft = centredTopLeft(state, ownOuterSizeTwips);
     platform::moveToTwips(window, topLeft.y(), topLeft.x());
+    platform::keepOnScreen(window);
 }
 
 void storeWindowPosition(AppState &state, const QWidget &window) {

@@ -1,6 +1,7 @@
 #pragma once
 // How velk's windows share one screen position: main windows open at it, small windows centre on the
-// main-window rectangle there, and a window that is left hands its position to the next.
+// main-window rectangle there, and a window that is left hands its position to the next. Every placement
+// keeps the window on its screen (platform::keepOnScreen); where it fits, that changes nothing.
 #include <QSizeF>
 
 class QWidget;

@@ -18,6 +18,7 @@
 #include "platform/focus_frame.h"
 #include "platform/message_box.h"
 #include "platform/window_geometry.h"
+#include "platform/window_keys.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -61,7 +62,8 @@ FrmMondai::FrmMondai(core::AppState &state, QWidget *menu)
         SF_MondaiHyoji(firstIndex_);
         SF_SeisekiHyoji(firstIndex_);
     }
-    ui->cmdMenu->setFocus();
+    // The candidate starts at the choices: a Space must not leave the run from its first question.
+    cmdSelect[0]->setFocus();
 }
 
 FrmMondai::~FrmMondai() {
@@ -142,6 +144,8 @@ void FrmMondai::setUpControls() {
     connect(ui->cmdHelp, &QPushButton::clicked, this, &FrmMondai::cmdHelp_Click);
     connect(ui->cmdKgazo, &QPushButton::clicked, this, &FrmMondai::cmdKgazo_Click);
     connect(ui->cmdFusen, &QPushButton::clicked, this, &FrmMondai::cmdFusen_Click);
+    // Enter stands for the button that goes on (keyPressEvent), wherever the focus is.
+    platform::useWindowKeys(*this, {[this] { escapeToMenu(); }, false});
 }
 
 QString FrmMondai::noQuestionText() const {
@@ -357,6 +361,14 @@ void FrmMondai::cmdKgazo_Click() {
     openFigureViewer(fields_.txtK_GAZO_FILE_NAME, QStringLiteral("画像解説"));
 }
 
+void FrmMondai::escapeToMenu() {
+    const std::int64_t unrecorded =
+        unrecordedAnswers(run_, answerState_ != AnswerState::Answering, answerState_ == AnswerState::RunOver);
+    if (unrecorded > 0 && !platform::messageBoxes().yesNo(this, core::kMessageTitle, leaveRunQuestion(unrecorded)))
+        return;
+    close();
+}
+
 void FrmMondai::backToMenu() {
     core::returnToMenu(state_, *this, menu_);
 }
@@ -389,10 +401,14 @@ void FrmMondai::keyPressEvent(QKeyEvent *event) {
             target = cmdSelect[kChoiceCount - 1];
         else if (key == Qt::Key_Return || key == Qt::Key_Enter)
             target = goOnButton();
-        else if (key == Qt::Key_Escape)
-            target = ui->cmdMenu;
         else if (key == Qt::Key_F)
             target = ui->cmdFusen;
+        else if (key == Qt::Key_Z) {
+            // The figure's key (図): the thumbnail itself takes no focus.
+            event->accept();
+            if (!event->isAutoRepeat()) imgMgazo_Click();
+            return;
+        }
     }
     if (!target) {
         QWidget::keyPressEvent(event);

@@ -80,6 +80,7 @@ private:
     void cmdHelp_Click();
     void imgMgazo_Click();
     void cmdKgazo_Click();
+    void escapeToMenu();
     void backToMenu();
     void storePosition();
     void openFigureViewer(const QString &fileName, const QString &caption);

@@ -11,11 +11,11 @@
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
+#include "platform/window_keys.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -43,6 +43,7 @@ FrmPicture::FrmPicture(core::AppState &state) : QWidget(nullptr), state_(state),
     // A viewer left open must not keep the program alive once the menu has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     ui->imgGazo->installEventFilter(this);
+    platform::useClosingWindowKeys(*this);
 }
 
 FrmPicture::~FrmPicture() {
@@ -74,7 +75,12 @@ bool FrmPicture::loadFigure() {
 
     image.setDevicePixelRatio(1.0);
     const QSize figure = image.size();
-    ui->imgGazo->setPixmap(QPixmap::fromImage(image));
+    // At its natural size in the window's pixels; on a scaled screen drawn smoothly to the device pixels.
+    const qreal dpr = devicePixelRatioF();
+    QPixmap shown = QPixmap::fromImage(
+        dpr == 1.0 ? image : image.scaled(figure * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    shown.setDevicePixelRatio(dpr);
+    ui->imgGazo->setPixmap(shown);
     ui->imgGazo->setGeometry(0, 0, figure.width(), figure.height());
     setFixedSize(figure);
 
@@ -124,14 +130,6 @@ bool FrmPicture::eventFilter(QObject *watched, QEvent *event) {
 void FrmPicture::closeEvent(QCloseEvent *event) {
     QWidget::closeEvent(event);
     if (event->isAccepted() && theViewer == this) theViewer = nullptr;
-}
-
-void FrmPicture::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void showFigureViewer(core::AppState &state) {

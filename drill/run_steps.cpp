@@ -105,4 +105,15 @@ VerdictOutcome applyVerdict(core::AppState &state, RunState &run, const HiddenFi
     return outcome;
 }
 
+std::int64_t unrecordedAnswers(const RunState &run, bool questionJudged, bool runOver) {
+    // A run that is over has appended its answers; right after a completed block Position is 0.
+    if (runOver) return 0;
+    const std::int64_t judged = questionJudged ? run.Position : run.Position - 1;
+    return std::clamp<std::int64_t>(judged, 0, kMaxRunLength);
+}
+
+QString leaveRunQuestion(std::int64_t unrecorded) {
+    return QStringLiteral("このセットの解答%1問は記録されません。\nメニューに戻りますか？").arg(unrecorded);
+}
+
 } // namespace drill

@@ -43,4 +43,11 @@ struct VerdictOutcome {
 // by the caller right after the banner is on screen (saveDue).
 VerdictOutcome applyVerdict(core::AppState &state, RunState &run, const HiddenFields &fields);
 
+// Answers of the run's unfinished block, which leaving now would lose: the judged positions of a block
+// that has not been appended to the history. questionJudged: the question on screen has its verdict.
+std::int64_t unrecordedAnswers(const RunState &run, bool questionJudged, bool runOver);
+
+// The question before a stray Esc throws those answers away.
+QString leaveRunQuestion(std::int64_t unrecorded);
+
 } // namespace drill

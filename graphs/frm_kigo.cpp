@@ -3,6 +3,7 @@
 #include "core/window_navigation.h"
 #include "platform/twips_shapes.h"
 #include "platform/window_geometry.h"
+#include "platform/window_keys.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -106,6 +107,7 @@ FrmKigo::FrmKigo(const core::AppState &state) : QWidget(nullptr) {
     // An open legend must not keep the program alive once the menu has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("グラフの説明"));
+    platform::useClosingWindowKeys(*this);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -184,6 +186,10 @@ FrmKigo *showLegend(const core::AppState &state) {
     theLegend->raise();
     theLegend->activateWindow();
     return theLegend;
+}
+
+void closeLegend() {
+    if (theLegend) theLegend->close();
 }
 
 } // namespace graphs

@@ -26,4 +26,7 @@ private:
 // Opens the legend not modal. At most one exists: a second call brings it to the front where it is.
 FrmKigo *showLegend(const core::AppState &state);
 
+// Closes the open legend, if any: it goes with the graph it explains.
+void closeLegend();
+
 } // namespace graphs

@@ -7,6 +7,7 @@
 #include "platform/focus_frame.h"
 #include "platform/twips_shapes.h"
 #include "platform/window_geometry.h"
+#include "platform/window_keys.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -38,6 +39,7 @@ GraphWindow::GraphWindow(core::AppState &state, QWidget *menu) : QWidget(nullptr
     setAutoFillBackground(true);
     // The style's own focus mark is faint on the green; a black frame is not.
     platform::showFocusFrame(*this);
+    platform::useClosingWindowKeys(*this);
     setFont(pGothic(9));
 
     setWindowTitle(state_.TitleText);
@@ -140,6 +142,7 @@ void GraphWindow::cmdHelp_Click() {
 }
 
 void GraphWindow::closeEvent(QCloseEvent *event) {
+    closeLegend();
     core::returnToMenu(state_, *this, menu_);
     event->accept();
 }

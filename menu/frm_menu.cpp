@@ -12,6 +12,7 @@
 #include "menu/menu_refresh.h"
 #include "platform/focus_frame.h"
 #include "platform/message_box.h"
+#include "platform/window_keys.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -45,7 +46,8 @@ FrmMenu::FrmMenu(core::AppState &state, QWidget *parent) : QWidget(parent), stat
     connect(study, &QShortcut::activated, this, [this] { requestAfterStoring(&FrmMenu::studyRequested); });
     // Keys reach the start button only while it has the focus, so Ctrl+Z does nothing anywhere else.
     ui->cmdStart->installEventFilter(this);
-    ui->cmdStart->setFocus();
+    // Enter clicks the focused button; Esc does not end the program.
+    platform::useWindowKeys(*this, {{}, true});
 }
 
 FrmMenu::~FrmMenu() {
@@ -65,6 +67,7 @@ void FrmMenu::refresh() {
     ui->Image1->setPixmap(view.remaining.isEmpty() ? art::menuSmallStudy(devicePixelRatioF())
                                                    : art::menuSmall(devicePixelRatioF()));
     ui->cmdStart->setEnabled(view.startEnabled);
+    ui->cmdStart->setToolTip(view.startTip);
 }
 
 void FrmMenu::storePosition() {
@@ -99,6 +102,9 @@ bool FrmMenu::event(QEvent *event) {
 void FrmMenu::showEvent(QShowEvent *event) {
     // Offscreen and on some window managers activation may not follow a show.
     refresh();
+    // Back from any window the menu starts afresh: a Space starts a run, not the graph used last, and
+    // Ctrl+Z reaches the start button. When it cannot start, the focus waits where that is changed.
+    (ui->cmdStart->isEnabled() ? ui->cmdStart : ui->cmdOption)->setFocus();
     QWidget::showEvent(event);
 }
 

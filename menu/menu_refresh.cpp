@@ -32,6 +32,13 @@ MenuView refreshMenu(core::AppState &state) {
         view.startEnabled = core::anyGenreSelected(state);
         state.RemainingCount = 0;
     }
+    if (!view.startEnabled)
+        view.startTip = core::anyGenreSelected(state)
+                            ? QStringLiteral("選んだジャンルの問題はすべて正解済みです。\n"
+                                             "オプション画面で「全問題からの出題」にするか、"
+                                             "「不出題問題のクリア」を押すと、また出題されます。")
+                            : QStringLiteral("出題するジャンルが1つも選ばれていません。\n"
+                                             "オプション画面でジャンルを1つ以上選んでください。");
     return view;
 }
 

@@ -10,6 +10,7 @@ struct MenuView {
     QString edition;   // lblNendo
     QString remaining; // lblMondai
     bool startEnabled = false;
+    QString startTip; // why 問題スタート cannot be pressed, and where to change that; empty while it can
 };
 
 // The edition label: the last four characters of the title followed by "年版".

@@ -9,6 +9,7 @@
 #include "help/help_window.h"
 #include "platform/focus_frame.h"
 #include "platform/message_box.h"
+#include "platform/window_keys.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -24,6 +25,7 @@ FrmOption::FrmOption(core::AppState &state, QWidget *menu)
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(size());
     platform::showFocusFrame(*this);
+    platform::useClosingWindowKeys(*this);
     optGenre = {ui->optGenre_0, ui->optGenre_1};
     chkGenre = {ui->chkGenre_0, ui->chkGenre_1, ui->chkGenre_2, ui->chkGenre_3, ui->chkGenre_4,
                 ui->chkGenre_5, ui->chkGenre_6, ui->chkGenre_7, ui->chkGenre_8, ui->chkGenre_9};

@@ -58,11 +58,13 @@ protected:
     }
 
 private:
-    // The control as the window lays it out: a field's inner viewport takes the focus for its field.
+    // The control that has the focus: a field's inner viewport or a list's text field stands for the
+    // control around it, but a group box around a control is no control of its own.
     QWidget *control(QWidget *focused) const {
+        if (!focused || focused == this || focused == &window_ || !window_.isAncestorOf(focused)) return nullptr;
         QWidget *w = focused;
-        while (w && w->parentWidget() && w->parentWidget() != &window_) w = w->parentWidget();
-        return w && w->parentWidget() == &window_ && w != this ? w : nullptr;
+        while (w->parentWidget() != &window_ && w->parentWidget()->focusPolicy() != Qt::NoFocus) w = w->parentWidget();
+        return w;
     }
 
     void follow(QWidget *focused) {
@@ -76,7 +78,8 @@ private:
             hide();
             return;
         }
-        setGeometry(target_->geometry().adjusted(-kWidth, -kWidth, kWidth, kWidth));
+        const QRect box(target_->mapTo(&window_, QPoint(0, 0)), target_->size());
+        setGeometry(box.adjusted(-kWidth, -kWidth, kWidth, kWidth));
         raise();
         show();
         update();

@@ -20,7 +20,8 @@ MessageAnswer QtMessageBoxes::show(QWidget *parent, const QString &title, const 
     case MessageButtons::YesNo:
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        // Yes/No asks before something is destroyed or lost: a hasty Enter keeps it.
+        box.setDefaultButton(QMessageBox::No);
         break;
     }
     switch (box.exec()) {

@@ -6,6 +6,7 @@ class QWidget;
 
 namespace platform {
 
+// YesNo is for confirmations of what cannot be undone: No is its default button.
 enum class MessageButtons { Ok, OkCancel, YesNo };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 

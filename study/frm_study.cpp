@@ -10,6 +10,7 @@
 #include "platform/focus_frame.h"
 #include "platform/random_source.h"
 #include "platform/twips_shapes.h"
+#include "platform/window_keys.h"
 #include "platform/window_geometry.h"
 
 #include <QCheckBox>
@@ -451,6 +452,8 @@ void FrmStudy::setUpControls() {
     connect(cmdKgazo, &QPushButton::clicked, this, [this] { openFigure(true); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { help::openHelp(this); });
     connect(cmdBack, &QPushButton::clicked, this, &QWidget::close);
+    // Esc is 戻る; Enter on a focused button clicks it.
+    platform::useWindowKeys(*this, {[this] { cmdBack->click(); }, true});
 }
 
 StudyFilter FrmStudy::currentFilter() const {
@@ -535,15 +538,6 @@ void FrmStudy::leaveForRun() {
 void FrmStudy::closeEvent(QCloseEvent *event) {
     if (!leavingForRun_) core::returnToMenu(state_, *this, menu_);
     event->accept();
-}
-
-void FrmStudy::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        event->accept();
-        if (!event->isAutoRepeat()) cmdBack->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 bool FrmStudy::eventFilter(QObject *watched, QEvent *event) {

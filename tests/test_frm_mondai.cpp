@@ -176,7 +176,7 @@ private slots:
         QVERIFY(window);
         QVERIFY(menu.isHidden());
         QCOMPARE(window->windowTitle(), state.TitleText);
-        QCOMPARE(window->focusWidget(), button(window, "cmdMenu"));
+        QCOMPARE(window->focusWidget(), window->cmdSelect[0]);
         QVERIFY(shown(window, "imgHantei") && !shown(window, "imgHantei0") && !shown(window, "imgHantei1"));
         QCOMPARE(window->label("lblScore")->text(), QString());
         QCOMPARE(runButtons(window), QStringList(10, QString()));

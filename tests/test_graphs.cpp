@@ -447,11 +447,11 @@ void TestGraphs::legendOpensOnceWithoutMoving() {
     QCOMPARE(state.WindowTop, 3000);
     QCOMPARE(state.WindowLeft, 3000);
 
-    // Closing the graph leaves the legend open.
+    // A legend left open goes with its graph: it would stay behind the menu, explaining nothing.
     QPointer<graphs::FrmKigo> kept(legend);
     graph->close();
     testsupport::flushDeletes();
-    QVERIFY(kept && kept->isVisible());
+    QVERIFY(!kept);
 }
 
 void TestGraphs::clickAnywhereClosesTheLegend_data() {

@@ -7,6 +7,7 @@
 #include "menu/frm_menu.h"
 #include "platform/desktop_browser.h"
 #include "platform/message_box.h"
+#include "platform/screen_fit.h"
 #include "platform/scripted_message_boxes.h"
 #include "tests/test_support.h"
 
@@ -161,6 +162,74 @@ private slots:
         const QTextCursor top = page->cursorForPosition(QPoint(10, 10));
         QCOMPARE(top.block().text(), QStringLiteral("3. 判定のしかた"));
         QCOMPARE(page->source().fragment(), QStringLiteral("judge"));
+    }
+
+    // The built-in window closes by its button, by Enter on it, and by Esc from anywhere in it.
+    void theHelpWindowCloses_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a click on 閉じる") << "click";
+        QTest::newRow("Enter on 閉じる") << "Enter";
+        QTest::newRow("Esc in the page") << "Esc";
+        QTest::newRow("Esc on 閉じる") << "Esc on the button";
+    }
+    void theHelpWindowCloses() {
+        QFETCH(QString, how);
+        browser_.answer = false;
+        help::openHelp(nullptr);
+        QPointer<help::HelpWindow> window = help::openHelpWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(window->cmdClose()->text(), QStringLiteral("閉じる"));
+        QVERIFY(window->page()->hasFocus()); // the page scrolls by keys at once
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(window->cmdClose(), Qt::LeftButton);
+        } else if (how == QLatin1String("Enter")) {
+            window->cmdClose()->setFocus();
+            QTest::keyClick(window->cmdClose(), Qt::Key_Return);
+        } else if (how == QLatin1String("Esc")) {
+            QTest::keyClick(window->page(), Qt::Key_Escape);
+        } else {
+            window->cmdClose()->setFocus();
+            QTest::keyClick(window->cmdClose(), Qt::Key_Escape);
+        }
+        flushDeletes();
+        QVERIFY(!window);
+        QVERIFY(!help::openHelpWindow());
+    }
+
+    // The window draws the page with a style sheet of its own: the page's browser styles (blocks with
+    // backgrounds, widths and borders the text view only half draws) are left out, the text stays whole.
+    void theHelpWindowDrawsThePageCleanly() {
+        QCOMPARE(help::pageForTheWindow(QStringLiteral("<head><STYLE type=\"text/css\">\nbody { x }\n</style >"
+                                                       "<title>t</title></head><body><style>p{}</style><p>本文</p>")),
+                 QStringLiteral("<head><title>t</title></head><body><p>本文</p>"));
+        browser_.answer = false;
+        help::openHelp(nullptr);
+        help::HelpWindow *window = help::openHelpWindow();
+        QVERIFY(window);
+        QTextDocument *document = window->page()->document();
+        QVERIFY(!document->toHtml().contains(QStringLiteral("IPAPGothic"))); // from the page's own sheet
+        QVERIFY(!document->defaultStyleSheet().isEmpty());
+        QVERIFY(document->toPlainText().contains(QStringLiteral("キーボードで解く")));
+        QVERIFY(document->toPlainText().contains(QStringLiteral("velk ヘルプ")));
+    }
+
+    // Opened from a window, it goes beside it or over it, on the screen.
+    void theHelpWindowIsPlaced() {
+        browser_.answer = false;
+        AppState &state = kept(testsupport::stateIn(dir_.path()));
+        core::applyDefaultSettings(state);
+        std::unique_ptr<QWidget> owner;
+        QPushButton *button = helpButtonOf(QStringLiteral("menu"), state, owner);
+        QVERIFY(QTest::qWaitForWindowExposed(owner.get()));
+        QTest::mouseClick(button, Qt::LeftButton);
+        help::HelpWindow *window = help::openHelpWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect available = window->screen()->availableGeometry();
+        const QRect expected = help::helpWindowFrame(platform::outerRect(*owner), available);
+        QCOMPARE(platform::outerRect(*window).topLeft(), expected.topLeft());
+        QVERIFY(available.contains(window->frameGeometry().topLeft()));
     }
 
     void aMissingPageIsNamed() {

@@ -8,7 +8,12 @@
 #include "drill/frm_hantei.h"
 #include "drill/frm_mondai.h"
 #include "drill/frm_picture.h"
+#include "drill/run_steps.h"
+#include "graphs/frm_graph1.h"
+#include "graphs/frm_graph2.h"
+#include "graphs/frm_kigo.h"
 #include "menu/frm_menu.h"
+#include "options/frm_option.h"
 #include "platform/desktop_browser.h"
 #include "platform/message_box.h"
 #include "platform/random_source.h"
@@ -16,12 +21,16 @@
 #include "tests/test_support.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -162,29 +171,29 @@ private slots:
         // Question 1 has choice 2 correct; "judged" marked 2 by mouse and pressed 判定.
         QTest::newRow("1 marks choice 1") << "answering" << QStringList{"1"} << "100000"
                                           << "cmdHantei"
-                                          << "cmdMenu" << 1 << 0;
+                                          << "cmdSelect_0" << 1 << 0;
         QTest::newRow("5 marks choice 5") << "answering" << QStringList{"5"} << "000010"
                                           << "cmdHantei"
-                                          << "cmdMenu" << 1 << 0;
+                                          << "cmdSelect_0" << 1 << 0;
         QTest::newRow("0 marks 解なし") << "answering" << QStringList{"0"} << "000001"
                                         << "cmdHantei"
-                                        << "cmdMenu" << 1 << 0;
+                                        << "cmdSelect_0" << 1 << 0;
         QTest::newRow("keypad digits") << "answering" << QStringList{"Keypad 3", "Keypad 0"} << "001001"
                                        << "cmdHantei"
-                                       << "cmdMenu" << 1 << 0;
+                                       << "cmdSelect_0" << 1 << 0;
         QTest::newRow("a second press unmarks") << "answering" << QStringList{"2", "4", "2"} << "000100"
                                                 << "cmdHantei"
-                                                << "cmdMenu" << 1 << 0;
+                                                << "cmdSelect_0" << 1 << 0;
         QTest::newRow("digits reach past the question text")
             << "answering, focus on the question text" << QStringList{"2"} << "010000"
             << "cmdHantei"
             << "txtMONDAI" << 1 << 0;
         QTest::newRow("6 and Ctrl+1 are no choice keys") << "answering" << QStringList{"6", "Ctrl+1"} << "000000"
                                                          << "cmdHantei"
-                                                         << "cmdMenu" << 1 << 0;
+                                                         << "cmdSelect_0" << 1 << 0;
         QTest::newRow("Enter without a mark asks for one") << "answering" << QStringList{"Enter"} << "000000"
                                                            << "cmdHantei"
-                                                           << "cmdMenu" << 1 << 1;
+                                                           << "cmdSelect_0" << 1 << 1;
         QTest::newRow("Enter judges; the focus goes to 次問へ") << "answering" << QStringList{"2", "Return"} << "010000"
                                                                 << "cmdNext"
                                                                 << "cmdNext" << 1 << 0;
@@ -215,12 +224,12 @@ private slots:
         QTest::newRow("Enter at the run's end goes back") << "run over" << QStringList{"Enter"} << ""
                                                           << "closed"
                                                           << "" << 0 << 0;
-        QTest::newRow("Esc goes back to the menu") << "answering" << QStringList{"Esc"} << ""
-                                                   << "closed"
-                                                   << "" << 0 << 0;
-        QTest::newRow("Esc after the verdict too") << "judged" << QStringList{"Esc"} << ""
-                                                   << "closed"
-                                                   << "" << 0 << 0;
+        QTest::newRow("Esc before any verdict goes back at once") << "answering" << QStringList{"Esc"} << ""
+                                                                  << "closed"
+                                                                  << "" << 0 << 0;
+        QTest::newRow("Esc at the run's end leaves at once") << "run over" << QStringList{"Esc"} << ""
+                                                             << "closed"
+                                                             << "" << 0 << 0;
     }
     void questionWindowKeys() {
         QFETCH(QString, setup);
@@ -391,6 +400,305 @@ private slots:
             QVERIFY(dialog.txtBango()->hasFocus());
             QVERIFY(runs.isEmpty());
         }
+    }
+
+    // Esc in the middle of a run of ten asks before the block's answers are thrown away; nothing answered,
+    // or everything recorded, and it leaves at once.
+    void escMidRun_data() {
+        QTest::addColumn<int>("verdicts");   // questions judged by keys before Esc
+        QTest::addColumn<bool>("goneOn");    // Enter pressed once more after the last verdict
+        QTest::addColumn<QString>("answer"); // to the question: "Yes", "No", or "" when none is asked
+        QTest::addColumn<int>("unrecorded");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("first question, nothing answered") << 0 << false << "" << 0 << true;
+        QTest::newRow("one verdict on screen, いいえ stays") << 1 << false << "No" << 1 << false;
+        QTest::newRow("one verdict on screen, はい leaves") << 1 << false << "Yes" << 1 << true;
+        QTest::newRow("three answered, the fourth waiting") << 3 << true << "No" << 3 << false;
+        QTest::newRow("the block of ten recorded") << 10 << false << "" << 0 << true;
+        QTest::newRow("a new block begun after it") << 10 << true << "" << 0 << true;
+        QTest::newRow("one answer in the new block") << 11 << false << "No" << 1 << false;
+    }
+    void escMidRun() {
+        QFETCH(int, verdicts);
+        QFETCH(bool, goneOn);
+        QFETCH(QString, answer);
+        QFETCH(int, unrecorded);
+        QFETCH(bool, closes);
+        AppState &state = kept(makeState(dir_.path()));
+        QPointer<drill::FrmMondai> window = windowIn(state, QStringLiteral("answering"));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        for (int i = 0; i < verdicts; ++i) {
+            if (i > 0) press(window, QStringLiteral("Enter"));
+            press(window, QStringLiteral("1"));
+            press(window, QStringLiteral("Enter"));
+        }
+        if (goneOn) press(window, QStringLiteral("Enter"));
+        QVERIFY(boxes_.shown.isEmpty());
+        const std::int64_t historyBefore = state.HistoryCount;
+        if (!answer.isEmpty())
+            boxes_.answers = {answer == QLatin1String("Yes") ? platform::MessageAnswer::Yes
+                                                             : platform::MessageAnswer::No};
+
+        press(window, QStringLiteral("Esc"));
+        flushDeletes();
+        QCOMPARE(boxes_.shown.size(), answer.isEmpty() ? 0 : 1);
+        if (!answer.isEmpty()) {
+            QCOMPARE(boxes_.shown[0].text,
+                     QStringLiteral("このセットの解答%1問は記録されません。\nメニューに戻りますか？").arg(unrecorded));
+            QCOMPARE(boxes_.shown[0].buttons, platform::MessageButtons::YesNo);
+        }
+        QCOMPARE(window.isNull(), closes);
+        QCOMPARE(state.HistoryCount, historyBefore); // leaving records nothing, asked or not
+        if (!closes) QVERIFY(window->isVisible());
+    }
+
+    // The real message box: Enter takes いいえ, so a hasty Enter after a stray Esc or on a clear keeps all.
+    void enterOnAConfirmationKeepsEverything_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("Esc mid-run") << "question";
+        QTest::newRow("解答履歴のクリア") << "cmdClear2";
+        QTest::newRow("不出題問題のクリア") << "cmdClear1";
+    }
+    void enterOnAConfirmationKeepsEverything() {
+        QFETCH(QString, where);
+        platform::setMessageBoxes(nullptr);
+        AppState &state = kept(makeState(dir_.path()));
+        testsupport::addHistory(state, 1, "1", "1");
+        QString asked;
+        QString defaultButton;
+        testsupport::AnswerDialogs<QMessageBox> enter([&](QMessageBox &box) {
+            asked = box.text();
+            defaultButton = box.defaultButton() ? box.defaultButton()->text() : QString();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        if (where == QLatin1String("question")) {
+            QPointer<drill::FrmMondai> window = windowIn(state, QStringLiteral("judged"));
+            QVERIFY(window);
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            asked.clear();
+            press(window, QStringLiteral("Esc"));
+            QTRY_VERIFY(!asked.isEmpty());
+            flushDeletes();
+            QVERIFY(window && window->isVisible());
+            QCOMPARE(asked, drill::leaveRunQuestion(1));
+        } else {
+            menu::FrmMenu menu(state);
+            QPointer<options::FrmOption> window = options::openOptionsWindow(state, menu);
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            auto *clear = window->findChild<QPushButton *>(where);
+            clear->setFocus();
+            press(window, QStringLiteral("Enter"));
+            QTRY_VERIFY(!asked.isEmpty());
+            QCOMPARE(state.HistoryCount, 1LL);
+            QCOMPARE(state.QuestionHistory[1].ExclusionFlag, QStringLiteral("1"));
+            window->close();
+        }
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(defaultButton.contains(QStringLiteral("いいえ")) || defaultButton.contains(QStringLiteral("No")));
+    }
+
+    // Every other window: (window, focused control, key) → what happens.
+    void keysOfTheOtherWindows_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("focus"); // "" leaves it where the window puts it
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("after"); // what is open afterwards
+        QTest::newRow("menu: Enter on 時系列成績グラフ") << "menu"
+                                                         << "cmdGraph1"
+                                                         << "Enter"
+                                                         << "FrmGraph1";
+        QTest::newRow("menu: Enter on オプション") << "menu"
+                                                   << "cmdOption"
+                                                   << "Return"
+                                                   << "FrmOption";
+        QTest::newRow("menu: Esc does not end velk") << "menu"
+                                                     << ""
+                                                     << "Esc"
+                                                     << "FrmMenu";
+        QTest::newRow("graph 1: Esc goes back") << "graph1"
+                                                << ""
+                                                << "Esc"
+                                                << "FrmMenu";
+        QTest::newRow("graph 1: Enter on 閉じる") << "graph1"
+                                                  << "cmdClose"
+                                                  << "Enter"
+                                                  << "FrmMenu";
+        QTest::newRow("graph 1: Enter on 記号の意味") << "graph1"
+                                                      << "cmdKigo"
+                                                      << "Enter"
+                                                      << "FrmGraph1 FrmKigo";
+        QTest::newRow("graph 1: a held Enter opens nothing") << "graph1"
+                                                             << "cmdKigo"
+                                                             << "held Enter"
+                                                             << "FrmGraph1";
+        QTest::newRow("graph 2: Esc goes back") << "graph2"
+                                                << ""
+                                                << "Esc"
+                                                << "FrmMenu";
+        QTest::newRow("graph 2: Enter on 記号の意味") << "graph2"
+                                                      << "cmdKigo"
+                                                      << "Return"
+                                                      << "FrmGraph2 FrmKigo";
+        QTest::newRow("legend: Esc closes it") << "legend"
+                                               << ""
+                                               << "Esc"
+                                               << "FrmGraph1";
+        QTest::newRow("legend: a digit does not") << "legend"
+                                                  << ""
+                                                  << "1"
+                                                  << "FrmGraph1 FrmKigo";
+        QTest::newRow("options: Esc goes back") << "options"
+                                                << ""
+                                                << "Esc"
+                                                << "FrmMenu";
+        QTest::newRow("options: Enter on スタート画面へ") << "options"
+                                                          << "cmdClose"
+                                                          << "Enter"
+                                                          << "FrmMenu";
+        QTest::newRow("options: Enter on a genre does not leave") << "options"
+                                                                  << "chkGenre_3"
+                                                                  << "Enter"
+                                                                  << "FrmOption";
+    }
+    void keysOfTheOtherWindows() {
+        QFETCH(QString, window);
+        QFETCH(QString, focus);
+        QFETCH(QString, key);
+        QFETCH(QString, after);
+        AppState &state = kept(makeState(dir_.path()));
+        auto *menu = new menu::FrmMenu(state);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        app::connectMenuRequests(*menu, state);
+        menu->show();
+        QWidget *shown = menu;
+        if (window == QLatin1String("graph1") || window == QLatin1String("legend"))
+            shown = graphs::openGraph1(state, *menu);
+        else if (window == QLatin1String("graph2"))
+            shown = graphs::openGraph2(state, *menu);
+        else if (window == QLatin1String("options"))
+            shown = options::openOptionsWindow(state, *menu);
+        if (window == QLatin1String("legend")) {
+            static_cast<graphs::GraphWindow *>(shown)->cmdKigo()->click();
+            shown = graphs::showLegend(state);
+        }
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        if (!focus.isEmpty()) {
+            auto *control = shown->findChild<QWidget *>(focus);
+            QVERIFY(control);
+            control->setFocus();
+        }
+        press(shown, key);
+        flushDeletes();
+
+        QStringList open;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                open << QString::fromLatin1(w->metaObject()->className()).section(QLatin1String("::"), -1);
+        open.sort();
+        QStringList expected = after.split(QLatin1Char(' '));
+        expected.sort();
+        QCOMPARE(open, expected);
+        QVERIFY(boxes_.shown.isEmpty());
+    }
+
+    // Whenever the menu comes back, the focus is on 問題スタート: Space starts a run and Ctrl+Z works; when
+    // no run can start, the focus is on オプション and the start button's tooltip says why.
+    void theMenuFocusesTheStartButton_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("genres");
+        QTest::newRow("back from a graph") << "cmdGraph2" << true;
+        QTest::newRow("back from the options") << "cmdOption" << true;
+        QTest::newRow("back from a start-number run") << "Ctrl+Z" << true;
+        QTest::newRow("no genre selected") << "cmdGraph1" << false;
+    }
+    void theMenuFocusesTheStartButton() {
+        QFETCH(QString, from);
+        QFETCH(bool, genres);
+        AppState &state = kept(makeState(dir_.path()));
+        if (!genres)
+            for (int g = 1; g <= core::kGenreCount; ++g)
+                state.GenreSelection[static_cast<size_t>(g)] = QStringLiteral("0");
+        menu::FrmMenu menu(state);
+        app::connectMenuRequests(menu, state);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        if (from == QLatin1String("Ctrl+Z")) {
+            testsupport::AnswerDialogs<drill::FrmBango> startAt3([](drill::FrmBango &dialog) {
+                dialog.txtBango()->setText(QStringLiteral("3"));
+                QTest::keyClick(dialog.txtBango(), Qt::Key_Return);
+            });
+            QTest::keyClick(menu.cmdStart(), Qt::Key_Z, Qt::ControlModifier);
+        } else {
+            auto *button = menu.findChild<QPushButton *>(from);
+            button->setFocus();
+            press(&menu, QStringLiteral("Space"));
+        }
+        QTRY_VERIFY(!menu.isVisible());
+        QWidget *opened = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != &menu && w->isVisible()) opened = w;
+        QVERIFY(opened && opened != &menu);
+        opened->close();
+        flushDeletes();
+        QVERIFY(menu.isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+
+        const QString expected = genres ? QStringLiteral("cmdStart") : QStringLiteral("cmdOption");
+        QCOMPARE(menu.focusWidget()->objectName(), expected);
+        QCOMPARE(menu.cmdStart()->isEnabled(), genres);
+        QCOMPARE(menu.cmdStart()->toolTip().isEmpty(), genres);
+        if (!genres) QVERIFY(menu.cmdStart()->toolTip().contains(QStringLiteral("オプション")));
+    }
+
+    // The figure opens from the keyboard: Z does what a click on the thumbnail does.
+    void zOpensTheFigure_data() {
+        QTest::addColumn<bool>("figure");
+        QTest::newRow("a question with a figure") << true;
+        QTest::newRow("a question without one") << false;
+    }
+    void zOpensTheFigure() {
+        QFETCH(bool, figure);
+        testsupport::DriveRoot drives;
+        QVERIFY(testsupport::writePicture(drives.programFolder(QStringLiteral("c")) + QStringLiteral("/zuhan/fig.png"),
+                                          QSize(120, 80), Qt::darkCyan));
+        AppState state0 = makeState(dir_.path());
+        if (figure) state0.QuestionBank[1].M_GAZO_FILE_NAME = QStringLiteral("fig.png");
+        AppState &state = kept(std::move(state0));
+        QPointer<drill::FrmMondai> window = windowIn(state, QStringLiteral("answering"));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(window->label("imgMgazo")->toolTip().contains(QLatin1String("Z")));
+        QTest::keyClick(window->focusWidget(), Qt::Key_Z);
+        QCOMPARE(drill::openFigureViewer() != nullptr, figure);
+        if (figure) QCOMPARE(drill::openFigureViewer()->windowTitle(), QStringLiteral("図"));
+        QVERIFY(boxes_.shown.isEmpty());
+        QCOMPARE(pressedChoices(window), QStringLiteral("000000"));
+    }
+
+    // In the options the frame goes round the focused control, not its group box, and Tab goes down the
+    // window: from 年次別出題 to its own list.
+    void theOptionsFocus() {
+        AppState &state = kept(makeState(dir_.path()));
+        menu::FrmMenu menu(state);
+        QPointer<options::FrmOption> window = options::openOptionsWindow(state, menu);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *frame = window->findChild<QWidget *>(QStringLiteral("focusFrame"));
+        QVERIFY(frame);
+        for (const char *name : {"optGenre_0", "chkGenre_2", "chkGenre_7", "optSeikai_1", "cmdClear1"}) {
+            auto *control = window->findChild<QWidget *>(QLatin1String(name));
+            control->setFocus();
+            QTRY_VERIFY(frame->isVisible());
+            const QRect box(control->mapTo(window, QPoint(0, 0)), control->size());
+            QVERIFY2(frame->geometry().contains(box), name);
+            QVERIFY2(frame->geometry().width() < box.width() + 20, name); // round the control, no more
+        }
+        window->optGenre[1]->click();
+        window->optGenre[1]->setFocus();
+        QTest::keyClick(window->optGenre[1], Qt::Key_Tab);
+        QVERIFY(window->findChild<QComboBox *>(QStringLiteral("cmdNenji"))->isAncestorOf(QApplication::focusWidget())
+                || QApplication::focusWidget()->objectName() == QLatin1String("cmdNenji"));
+        window->close();
     }
 
     // The answer box of Ctrl+A is the real message box here: Esc closes it, and the question stays open.

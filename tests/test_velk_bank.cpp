@@ -332,7 +332,7 @@ void TestVelkBank::otherNumbering() {
     writeBytes(source, lines.join('\n').toUtf8());
     const Run checked = run({"check", source});
     QCOMPARE(checked.status, 0);
-    QVERIFY2(checked.errors.contains(source + QStringLiteral(":4: 注意: ")), qPrintable(checked.errors));
+    QVERIFY2(checked.errors.contains(source + QStringLiteral(":4: 注意：")), qPrintable(checked.errors));
     QVERIFY2(checked.output.contains(QStringLiteral("エラーなし（読める形式、2問、注意2件）")),
              qPrintable(checked.output));
     const Run encoded = run({"encode", source, dir.filePath("data")});

@@ -119,7 +119,7 @@ void checkHeader(const std::vector<const QString *> &lines, QList<Problem> &prob
         } else if (line.isEmpty()) {
             problems.append({i + 1, QStringLiteral("見出しの%1が空です（空の行は格納できません）").arg(name)});
         } else if (i == 0 && !QRegularExpression(QStringLiteral("[0-9]{4}$")).match(line).hasMatch()) {
-            problems.append({1, QStringLiteral("見出しの1行目（題名）の末尾4文字が版の年（例: 2004）になっていません"
+            problems.append({1, QStringLiteral("見出しの1行目（題名）の末尾4文字が版の年（例：2004）になっていません"
                                                "（メニューに「2004年版」のように表示されます）")});
         }
     }

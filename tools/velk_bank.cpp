@@ -30,12 +30,12 @@ const char *const kUsage =
 std::optional<QByteArray> readFile(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        err() << path << ": 開けません: " << file.errorString() << Qt::endl;
+        err() << path << ": 開けません（" << file.errorString() << "）" << Qt::endl;
         return std::nullopt;
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        err() << path << ": 読めません: " << file.errorString() << Qt::endl;
+        err() << path << ": 読めません（" << file.errorString() << "）" << Qt::endl;
         return std::nullopt;
     }
     return bytes;
@@ -44,7 +44,7 @@ std::optional<QByteArray> readFile(const QString &path) {
 bool writeFile(const QString &path, const QByteArray &bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        err() << path << ": 書き込めません: " << file.errorString() << Qt::endl;
+        err() << path << ": 書き込めません（" << file.errorString() << "）" << Qt::endl;
         file.cancelWriting();
         return false;
     }
@@ -63,7 +63,7 @@ void report(const QString &path, const QList<banktool::Problem> &problems) {
         err() << path;
         if (problem.line > 0) err() << ':' << problem.line;
         if (problem.column > 0) err() << ':' << problem.column;
-        err() << ": " << (problem.warning ? "注意: " : "") << problem.message << Qt::endl;
+        err() << ": " << (problem.warning ? "注意：" : "") << problem.message << Qt::endl;
         warnings += problem.warning ? 1 : 0;
     }
     const qsizetype errors = problems.size() - warnings;
@@ -128,7 +128,7 @@ int decode(const QString &stored, const QString &target) {
     if (!writeFile(target, text)) return 1;
     if (const qsizetype line = banktool::firstNonCanonicalLine(*bytes, *lines))
         err() << stored << ':' << line
-              << ": 注意: この行から先は encode が書く標準の形（2バイト文字は符号付きの数、数の区切りは空白1つ、行末は "
+              << ": 注意：この行から先は encode が書く標準の形（2バイト文字は符号付きの数、数の区切りは空白1つ、行末は "
                  "CR LF）と"
                  "書き方が違います。文字は同じですが、encode し直したファイルは元のファイルとバイト単位では一致しません"
               << Qt::endl;
