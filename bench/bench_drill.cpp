@@ -31,7 +31,7 @@ void BM_MondaiGetByGenreOneLeft(benchmark::State &state) {
         index = drill::FC_MondaiGet(app, run);
         benchmark::DoNotOptimize(index);
     }
-    if (index != app.QuestionCount) state.SkipWithError("the one question left was not drawn");
+    if (index != app.QuestionBank.count()) state.SkipWithError("the one question left was not drawn");
 }
 BENCHMARK(BM_MondaiGetByGenreOneLeft)->Unit(benchmark::kMicrosecond);
 
@@ -65,7 +65,10 @@ void BM_OpenQuestionWindowWithFigure(benchmark::State &state) {
     app.WorkingFolder = dir.path();
     app.PictureFolderTail = core::kPictureFolderTail;
     app.TitleText = QStringLiteral("臨床検査技師国家試験問題集 2004");
-    app.QuestionBank[static_cast<size_t>(app.QuestionCount)].M_GAZO_FILE_NAME = QStringLiteral("ecg.jpg");
+    const auto questions = app.QuestionBank.questions();
+    std::vector<core::QuestionRecord> bank(questions.begin(), questions.end());
+    bank.back().M_GAZO_FILE_NAME = QStringLiteral("ecg.jpg");
+    app.QuestionBank = core::Bank(std::move(bank));
 
     menu::FrmMenu menu(app);
     app::connectMenuRequests(menu, app);
@@ -107,6 +110,7 @@ void BM_TenthVerdictToBanner(benchmark::State &state) {
     app.HistoryFileName = QStringLiteral("rireki");
     app.SettingsFileName = QStringLiteral("set1");
     app.GenreFileName = QStringLiteral("set2");
+    const core::History before = app.QuestionHistory;
     app.TitleText = QStringLiteral("臨床検査技師国家試験問題集 2004");
 
     platform::ScriptedMessageBoxes boxes;
@@ -115,9 +119,9 @@ void BM_TenthVerdictToBanner(benchmark::State &state) {
     qApp->installEventFilter(&painted);
 
     for (auto _ : state) {
-        app.HistoryCount = 9989;
+        app.QuestionHistory = before;
         app.RunLength = core::kStandardRunLength;
-        app.StartMode = 0;
+        app.StartMode = core::StartMode::BySelection;
         QPointer<drill::FrmMondai> window = drill::openQuestionWindow(app, nullptr);
         if (!window) {
             state.SkipWithError("no question to open on");
@@ -136,7 +140,7 @@ void BM_TenthVerdictToBanner(benchmark::State &state) {
             painted.clock.start();
             window->button("cmdHantei")->click(); // returns once the banner has closed
         }
-        if (painted.seconds < 0 || app.HistoryCount != 9999) {
+        if (painted.seconds < 0 || app.QuestionHistory.count() != 9999) {
             state.SkipWithError("the banner was not painted, or the block not written");
             break;
         }

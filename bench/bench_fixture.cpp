@@ -55,22 +55,25 @@ QByteArray storedBank(int questions) {
 }
 
 void fillState(core::AppState &state, int questions, int historyRecords) {
-    state.QuestionCount = questions;
-    state.QuestionBank.assign(static_cast<size_t>(questions) + 1, core::QuestionRecord());
-    for (int q = 1; q <= questions; ++q)
-        state.QuestionBank[static_cast<size_t>(q)] = *core::SplitRecord(questionLine(q));
+    std::vector<core::QuestionRecord> bank;
+    bank.reserve(static_cast<size_t>(questions));
+    for (int q = 1; q <= questions; ++q) bank.push_back(*core::SplitRecord(questionLine(q)));
+    state.QuestionBank = core::Bank(std::move(bank));
     core::applyDefaultSettings(state);
     core::setExcludeCorrect(state, true);
-    state.HistoryCount = historyRecords;
+    std::vector<core::HistoryRecord> history;
+    history.reserve(static_cast<size_t>(historyRecords));
     for (int h = 1; h <= historyRecords; ++h) {
-        auto &record = state.QuestionHistory[static_cast<size_t>(h)];
+        core::HistoryRecord record;
         const int q = 1 + (h - 1) % (questions - 1); // never the last question
         record.QuestionId = questionId(q);
-        record.Result = QStringLiteral("1");
+        record.Result = core::AnswerResult::Correct;
         record.GenreCode = genreCode(q);
-        record.RangeSymbol = QStringLiteral("*");
-        record.ExclusionFlag = QStringLiteral("1");
+        record.RangeSymbol = u'*';
+        record.Exclusion = core::ExclusionFlag::Excluded;
+        history.push_back(std::move(record));
     }
+    state.QuestionHistory.assign(std::move(history));
 }
 
 void writeFolder(const QString &folder, int questions, int historyRecords) {

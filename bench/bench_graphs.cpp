@@ -20,18 +20,24 @@ void fillHistory(core::AppState &app) {
     benchfixture::fillState(app, 2000, 9999);
     app.TitleText = QStringLiteral("臨床検査技師国家試験問題集 2004");
     const QString symbols = QStringLiteral("*+ABCDEFGHIJ23456789");
-    for (std::int64_t h = 1; h <= app.HistoryCount; ++h) {
-        auto &record = app.QuestionHistory[static_cast<size_t>(h)];
+    const auto filled = app.QuestionHistory.records();
+    std::vector<core::HistoryRecord> history(filled.begin(), filled.end());
+    for (std::int64_t h = 1; h <= static_cast<std::int64_t>(history.size()); ++h) {
+        auto &record = history[static_cast<size_t>(h - 1)];
         const std::int64_t run = (h - 1) / 10;
         const std::int64_t place = (h - 1) % 10;
         record.RangeSymbol = symbols.at(static_cast<qsizetype>(run % symbols.size()));
         if (run % 13 == 0 && place >= 7) {
             record.QuestionId = QStringLiteral("       ");
-            record.Result = record.GenreCode = record.ExclusionFlag = QStringLiteral(" ");
+            record.GenreCode = QStringLiteral(" ");
+            record.Result = core::AnswerResult::NotReached;
+            record.Exclusion = core::ExclusionFlag::None;
         } else {
-            record.Result = (place * 7 + run) % 10 < 3 + run % 7 ? QStringLiteral("1") : QStringLiteral("0");
+            record.Result =
+                (place * 7 + run) % 10 < 3 + run % 7 ? core::AnswerResult::Correct : core::AnswerResult::Wrong;
         }
     }
+    app.QuestionHistory.assign(std::move(history));
 }
 
 void BM_BuildTimeGraph(benchmark::State &state) {

@@ -25,16 +25,20 @@ constexpr int kHistory = 9999;
 void fillStudied(core::AppState &app) {
     benchfixture::fillState(app, kQuestions, kHistory);
     app.TitleText = QStringLiteral("臨床検査技師国家試験問題集 2004");
-    for (std::int64_t h = 1; h <= app.HistoryCount; ++h) {
-        auto &record = app.QuestionHistory[static_cast<size_t>(h)];
+    std::vector<core::HistoryRecord> history;
+    history.reserve(kHistory);
+    for (std::int64_t h = 1; h <= kHistory; ++h) {
         // Question ids come back every 2,000 records: the later answers of a question decide its level.
         const std::int64_t question = (h - 1) % 2000 + 1;
         const std::int64_t round = (h - 1) / 2000;
-        record.QuestionId = app.QuestionBank[static_cast<size_t>(question)].MONDAI_ID;
-        record.GenreCode = app.QuestionBank[static_cast<size_t>(question)].GENRE;
-        record.Result = (question * 7 + round) % 5 < 3 ? QStringLiteral("1") : QStringLiteral("0");
+        core::HistoryRecord record = app.QuestionHistory.record(h);
+        record.QuestionId = app.QuestionBank.question(question).MONDAI_ID;
+        record.GenreCode = app.QuestionBank.question(question).GENRE;
+        record.Result = (question * 7 + round) % 5 < 3 ? core::AnswerResult::Correct : core::AnswerResult::Wrong;
+        history.push_back(std::move(record));
     }
-    for (int q = 1; q <= kQuestions; q += 37) app.Flags.insert(app.QuestionBank[static_cast<size_t>(q)].MONDAI_ID);
+    app.QuestionHistory.assign(std::move(history));
+    for (int q = 1; q <= kQuestions; q += 37) app.Flags.insert(app.QuestionBank.question(q).MONDAI_ID);
 }
 
 void BM_BuildIndex(benchmark::State &state) {

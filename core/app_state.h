@@ -1,5 +1,8 @@
 #pragma once
 // The one process-wide state of velk, shared by every window.
+#include "core/bank.h"
+#include "core/history.h"
+
 #include <QSet>
 #include <QString>
 
@@ -17,37 +20,15 @@ constexpr int kMainClientWidth = 11475;
 constexpr int kMainClientHeight = 8190;
 
 constexpr int kGenreCount = 10;
-constexpr std::int64_t kHistoryCapacity = 9999;
-constexpr std::int64_t kStandardRunLength = 10;
-// StartMode of a run from the study overview's list; 0 and 1 are the options' and the start number's.
-constexpr std::int16_t kStartModeList = 2;
 
 inline const QString kPictureFolderTail = QStringLiteral(":\\Program Files\\Harwick\\Tessel\\zuhan\\");
 
 // Slots of AppState::Settings.
 enum SettingSlot { SelectMode = 1, ExamIndex = 2, ExcludeCorrect = 3, NoFigures = 4, RangeSymbol = 5 };
 
-struct QuestionRecord {
-    QString MONDAI_ID;
-    QString SYUTUDAI_NEN;
-    QString GENRE;
-    QString MONDAI;
-    QString M_GAZO_FILE_NAME;
-    QString KAISETSU;
-    QString K_GAZO_FILE_NAME;
-    std::array<QString, 6> SEIKAI; // [1]..[5] are SEIKAI1..SEIKAI5
-    QString HANTEI_HOSHIKI;
-};
-
-struct HistoryRecord {
-    QString QuestionId;
-    QString Result;
-    QString GenreCode;
-    QString RangeSymbol;
-    QString ExclusionFlag;
-
-    bool countsAsCorrect() const { return Result == QLatin1String("1") && ExclusionFlag == QLatin1String("1"); }
-};
+// How the question window chooses its questions: as the options say, in bank order from StartNumber, or
+// the questions drawn from the study overview's list (ListRun).
+enum class StartMode : std::int16_t { BySelection, FromStartNumber, FromList };
 
 struct AppState {
     std::int32_t WindowTop = 0;
@@ -78,11 +59,8 @@ struct AppState {
     // each field; the memory lives as long as the state.
     std::vector<std::shared_ptr<const void>> TextStorage;
 
-    std::vector<QuestionRecord> QuestionBank = std::vector<QuestionRecord>(1); // [1]..[QuestionCount]
-    std::int64_t QuestionCount = 0;
-
-    std::vector<HistoryRecord> QuestionHistory = std::vector<HistoryRecord>(kHistoryCapacity + 1);
-    std::int64_t HistoryCount = 0;
+    Bank QuestionBank;
+    History QuestionHistory;
     // Set when "rireki" existed but could not be read: the save must not overwrite it blindly.
     bool HistoryUnreadable = false;
     // Set when "set1" or "set2" existed but could not be read: neither is written until the next start.
@@ -96,9 +74,9 @@ struct AppState {
     std::int64_t RunLength = 0;
     std::int64_t RemainingCount = 0;
     std::int64_t StartNumber = 0;
-    std::int16_t StartMode = 0;
-    // A run from the study overview (StartMode kStartModeList): its questions, drawn beforehand, and the
-    // range symbol its history block carries.
+    core::StartMode StartMode = core::StartMode::BySelection;
+    // A run from the study overview (StartMode FromList): its questions, drawn beforehand, and the range
+    // symbol its history block carries.
     std::vector<std::int64_t> ListRun;
     QString ListRangeSymbol;
     std::int64_t RunCorrectCount = 0;

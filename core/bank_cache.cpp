@@ -1,12 +1,12 @@
 #include "core/bank_cache.h"
 
 #include "core/bank_file.h"
+#include "platform/durable_file.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 #include <limits>
@@ -137,8 +137,8 @@ bool readCache(AppState &state, const QString &cachePath, const BankKey &key) {
     };
     std::array<QString, kHeaderLines> headerLines;
     for (QString &line : headerLines) line = next();
-    std::vector<QuestionRecord> bank(static_cast<size_t>(header.questionCount) + 1);
-    for (size_t k = 1; whole && k < bank.size(); ++k)
+    std::vector<QuestionRecord> bank(static_cast<size_t>(header.questionCount));
+    for (size_t k = 0; whole && k < bank.size(); ++k)
         for (QString *field : recordFields(bank[k])) *field = next();
     if (!whole || used != header.textLength) return false;
 
@@ -146,17 +146,17 @@ bool readCache(AppState &state, const QString &cachePath, const BankKey &key) {
     state.TitleText = std::move(headerLines[0]);
     state.HeaderLine2 = std::move(headerLines[1]);
     state.HeaderLine3 = std::move(headerLines[2]);
-    state.QuestionBank = std::move(bank);
-    state.QuestionCount = static_cast<std::int64_t>(header.questionCount);
+    state.QuestionBank = Bank(std::move(bank));
     return true;
 }
 
 // Best effort: a cache that cannot be written only means decoding again at the next start.
 void writeCache(const AppState &state, const QString &cachePath, const BankKey &key) {
     std::vector<const QString *> strings{&state.TitleText, &state.HeaderLine2, &state.HeaderLine3};
-    strings.reserve(kHeaderLines + kRecordFieldCount * static_cast<size_t>(state.QuestionCount));
-    for (std::int64_t k = 1; k <= state.QuestionCount; ++k)
-        for (const QString *field : recordFields(state.QuestionBank[static_cast<size_t>(k)])) strings.push_back(field);
+    const Bank &bank = state.QuestionBank;
+    strings.reserve(kHeaderLines + kRecordFieldCount * static_cast<size_t>(bank.count()));
+    for (std::int64_t k = 1; k <= bank.count(); ++k)
+        for (const QString *field : recordFields(bank.question(k))) strings.push_back(field);
     quint64 textLength = 0;
     for (const QString *s : strings) {
         if (s->size() > std::numeric_limits<quint32>::max()) return;
@@ -170,7 +170,7 @@ void writeCache(const AppState &state, const QString &cachePath, const BankKey &
     header.bankSize = key.size;
     header.bankModified = key.modified;
     header.bankHash = key.hash;
-    header.questionCount = static_cast<quint64>(state.QuestionCount);
+    header.questionCount = static_cast<quint64>(bank.count());
     header.pathLength = static_cast<quint64>(key.path.size());
     header.textLength = textLength;
 
@@ -188,13 +188,7 @@ void writeCache(const AppState &state, const QString &cachePath, const BankKey &
     image.append(reinterpret_cast<const char *>(&checksum), sizeof checksum);
 
     if (!QDir().mkpath(QFileInfo(cachePath).path())) return;
-    QSaveFile file(cachePath);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    if (file.write(image) != image.size() || !file.flush()) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    platform::writeFileDurably(cachePath, image);
 }
 
 } // namespace

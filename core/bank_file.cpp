@@ -85,16 +85,14 @@ std::optional<QByteArray> EncodeLine(QStringView text) {
 }
 
 bool ReadBankImage(AppState &state, QByteArrayView image) {
-    state.QuestionCount = 0;
-    state.QuestionBank.assign(1, QuestionRecord());
+    state.QuestionBank = Bank();
     const qsizetype lines = countLines(image);
     if (lines < 3) return false;
 
     // A record line holds at least 13 encoded "|" ("124 ", 4 bytes each), so a file of many short lines
     // cannot make this reserve more than a small multiple of its own size.
     std::vector<QuestionRecord> bank;
-    bank.reserve(static_cast<size_t>(std::min(lines - 3, image.size() / (4 * kRecordFieldCount)) + 1));
-    bank.emplace_back();
+    bank.reserve(static_cast<size_t>(std::min(lines - 3, image.size() / (4 * kRecordFieldCount))));
 
     // Each line is decoded into one reused buffer and split from there into fields of their exact size.
     std::vector<char16_t> buffer;
@@ -119,8 +117,7 @@ bool ReadBankImage(AppState &state, QByteArrayView image) {
         return true;
     });
     if (!ok) return false;
-    state.QuestionBank = std::move(bank);
-    state.QuestionCount = static_cast<std::int64_t>(state.QuestionBank.size()) - 1;
+    state.QuestionBank = Bank(std::move(bank));
     return true;
 }
 

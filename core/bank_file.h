@@ -20,7 +20,7 @@ std::optional<QString> DecodeLine(QByteArrayView line);
 // The stored form of one line of text; nullopt when a character has no code-page-932 form or the text is empty.
 std::optional<QByteArray> EncodeLine(QStringView text);
 
-// Reads the bank file into the header lines and QuestionBank (records 1..QuestionCount): one pass over the
+// Reads the bank file into the header lines and QuestionBank: one pass over the
 // mapped file, each line decoded and split into its 13 fields. False when the file cannot be read, has
 // fewer than three lines, or holds a line that does not decode or a record with fewer than 13 fields or an
 // unsound question id; the header lines decoded before the error stay in state, and the bank is then empty.

@@ -1,26 +1,22 @@
 #include "core/flag_file.h"
 
+#include "core/bank_file.h"
+#include "core/history_file.h"
 #include "core/text_lines.h"
 #include "platform/cp932.h"
+#include "platform/durable_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 
 namespace core {
 namespace {
 
-constexpr int kMaxIdLength = 7;
-
 bool plausibleId(QStringView line) {
-    if (line.size() > kMaxIdLength) return false;
+    if (line.size() > kQuestionIdLength) return false;
     return std::none_of(line.begin(), line.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
@@ -31,36 +27,6 @@ bool readImage(const QString &path, QByteArray &image) {
     if (!file.open(QIODevice::ReadOnly)) return false;
     image = file.readAll();
     return file.error() == QFileDevice::NoError;
-}
-
-bool saveImage(const QString &path, const QByteArray &image) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    bool ok = file.write(image) == image.size() && file.flush();
-#ifdef Q_OS_UNIX
-    ok = ok && ::fsync(file.handle()) == 0;
-#endif
-    if (!ok) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-// The damaged file is kept before a new one takes its name; an earlier copy that differs is never lost.
-bool keepDamaged(const QString &path) {
-    QByteArray damaged;
-    if (!QFileInfo::exists(path)) return true;
-    if (!readImage(path, damaged)) return false;
-    const QString aside = path + QStringLiteral(".bak");
-    if (QFileInfo::exists(aside)) {
-        QByteArray earlier;
-        if (readImage(aside, earlier) && earlier == damaged) return true;
-        int n = 1;
-        while (n < 1000 && QFileInfo::exists(aside + QLatin1Char('.') + QString::number(n))) ++n;
-        if (n == 1000 || !QFile::rename(aside, aside + QLatin1Char('.') + QString::number(n))) return false;
-    }
-    return saveImage(aside, damaged);
 }
 
 } // namespace
@@ -124,10 +90,10 @@ bool SaveFlags(AppState &state) {
     const auto image = flagFileImage(state.Flags);
     if (!image) return false;
     if (state.FlagsUnreadable) {
-        if (!keepDamaged(path)) return false;
+        if (!keepUnreadableFile(path)) return false;
         state.FlagsUnreadable = false;
     }
-    return saveImage(path, *image);
+    return platform::writeFileDurably(path, *image);
 }
 
 } // namespace core

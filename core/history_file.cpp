@@ -5,16 +5,12 @@
 #include "core/genre_table.h"
 #include "core/text_lines.h"
 #include "platform/cp932.h"
+#include "platform/durable_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 #include <optional>
 
@@ -55,34 +51,13 @@ template <size_t N> bool readSlots(const QString &path, std::array<QString, N> &
     return read;
 }
 
-// Some file systems report a full disk only when the data reaches it.
-bool syncToDisk(QFileDevice &file) {
-#ifdef Q_OS_UNIX
-    return ::fsync(file.handle()) == 0;
-#else
-    return file.error() == QFileDevice::NoError;
-#endif
-}
-
-bool saveImage(const QString &path, QByteArrayView image) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    // write() only fills a buffer, and commit() renames even after its own flush failed (a full disk would
-    // leave an empty file in place of the old one): every step is checked before the commit.
-    if (file.write(image.data(), image.size()) != image.size() || !file.flush() || !syncToDisk(file)) {
-        file.cancelWriting(); // the temporary file goes, the old file stays
-        return false;
-    }
-    return file.commit();
-}
-
 bool saveLines(const QString &path, const QStringList &lines) {
     // One encoder for the whole file: opening a converter costs more than encoding a line.
     QString text = lines.join(QLatin1String("\r\n"));
     if (!lines.isEmpty()) text.append(QLatin1String("\r\n"));
     const auto image = platform::encodeCp932(text);
     if (!image) return false;
-    return saveImage(path, *image);
+    return platform::writeFileDurably(path, *image);
 }
 
 QByteArray fileImage(const QString &path, bool *ok) {
@@ -104,28 +79,10 @@ bool moveToNumberedName(const QString &path) {
     return false;
 }
 
-// An unreadable history is kept aside as "rireki.bak" before a new one takes its name. An earlier
-// "rireki.bak" is never lost: unless it is the same copy, it moves to the first free "rireki.bak.N".
-// Anything but a regular file (a folder, a named pipe) can be neither copied nor replaced.
-bool keepUnreadableHistory(const QString &path) {
-    if (!QFileInfo::exists(path)) return true;
-    bool read = false;
-    const QByteArray damaged = fileImage(path, &read);
-    if (!read) return false;
-    const QString aside = path + QStringLiteral(".bak");
-    if (QFileInfo::exists(aside)) {
-        bool readAside = false;
-        if (fileImage(aside, &readAside) == damaged && readAside) return true;
-        if (!moveToNumberedName(aside)) return false;
-    }
-    return saveImage(aside, damaged);
-}
-
 QStringList historyLines(const AppState &state) {
     QStringList lines;
-    lines.reserve(static_cast<qsizetype>(state.HistoryCount));
-    for (std::int64_t k = 1; k <= state.HistoryCount; ++k)
-        lines.append(historyLine(state.QuestionHistory[static_cast<size_t>(k)]));
+    lines.reserve(static_cast<qsizetype>(state.QuestionHistory.count()));
+    for (const HistoryRecord &record : state.QuestionHistory.records()) lines.append(historyLine(record));
     return lines;
 }
 
@@ -147,6 +104,20 @@ void removeStaleSaveFiles(const AppState &state) {
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
         if (leftover.match(name).hasMatch()) folder.remove(name);
     }
+}
+
+bool keepUnreadableFile(const QString &path) {
+    if (!QFileInfo::exists(path)) return true;
+    bool read = false;
+    const QByteArray damaged = fileImage(path, &read);
+    if (!read) return false;
+    const QString aside = path + QStringLiteral(".bak");
+    if (QFileInfo::exists(aside)) {
+        bool readAside = false;
+        if (fileImage(aside, &readAside) == damaged && readAside) return true;
+        if (!moveToNumberedName(aside)) return false;
+    }
+    return platform::writeFileDurably(aside, damaged);
 }
 
 QString historyCopyFileName(const AppState &state) {
@@ -199,9 +170,8 @@ QString idColumn(const QString &id) {
 }
 
 // Result, range symbol and exclusion flag: one printable ASCII character, else " ".
-QChar oneCharacterColumn(const QString &value) {
-    return value.size() == 1 && value.front() >= QLatin1Char(' ') && value.front() < QChar(0x7F) ? value.front()
-                                                                                                 : QLatin1Char(' ');
+QChar oneCharacterColumn(QChar c) {
+    return c >= QLatin1Char(' ') && c < QChar(0x7F) ? c : QLatin1Char(' ');
 }
 
 // One of the ten genre codes, else " " (as for an unanswered place).
@@ -211,21 +181,27 @@ QString genreColumn(const QString &code) {
 
 } // namespace
 
+QChar historySymbolColumn(const QString &text) {
+    return text.size() == 1 ? text.front() : QLatin1Char(' ');
+}
+
 QString historyLine(const HistoryRecord &record) {
-    return idColumn(record.QuestionId) + oneCharacterColumn(record.Result) + oneCharacterColumn(record.RangeSymbol)
-           + oneCharacterColumn(record.ExclusionFlag) + genreColumn(record.GenreCode);
+    return idColumn(record.QuestionId) + oneCharacterColumn(QChar(char16_t(record.Result)))
+           + oneCharacterColumn(record.RangeSymbol) + oneCharacterColumn(QChar(char16_t(record.Exclusion)))
+           + genreColumn(record.GenreCode);
 }
 
 namespace {
 
 // The fields of one history line; make turns a part of the line into a string. A short line gives
-// shorter or empty fields.
+// shorter or empty text fields, and blank one-character columns; a column's character is kept as read.
 template <typename Make> HistoryRecord recordFromLine(QStringView line, Make make) {
+    const auto column = [&](qsizetype at) { return at < line.size() ? line[at].unicode() : u' '; };
     HistoryRecord record;
     record.QuestionId = make(line.left(7));
-    record.Result = make(line.mid(7, 1));
-    record.RangeSymbol = make(line.mid(8, 1));
-    record.ExclusionFlag = make(line.mid(9, 1));
+    record.Result = AnswerResult{column(7)};
+    record.RangeSymbol = QChar(column(8));
+    record.Exclusion = ExclusionFlag{column(9)};
     record.GenreCode = make(line.mid(10));
     return record;
 }
@@ -237,7 +213,7 @@ HistoryRecord historyRecordFromLine(QStringView line) {
 }
 
 void ReadHistory(AppState &state) {
-    state.HistoryCount = 0;
+    state.QuestionHistory.clear();
     state.HistoryUnreadable = false;
     const QString path = state.filePath(state.HistoryFileName);
     if (!QFileInfo::exists(path)) return;
@@ -260,21 +236,17 @@ void ReadHistory(AppState &state) {
     qsizetype count = 0;
     forEachLine(lines, [&](QStringView) { return ++count > 0; });
 
-    // More than the history can hold: keep the newest records, dropping whole blocks of ten so the
-    // blocks the graphs read stay aligned.
-    qsizetype drop = 0;
-    if (count > kHistoryCapacity) {
-        const qsizetype excess = count - kHistoryCapacity;
-        drop = (excess + kStandardRunLength - 1) / kStandardRunLength * kStandardRunLength;
-    }
+    // Only the records that will be kept are made.
+    const std::int64_t drop = History::recordsToDrop(count, 0);
     const auto shared = [](QStringView part) { return QString::fromRawData(part.data(), part.size()); };
+    std::vector<HistoryRecord> records;
+    records.reserve(static_cast<size_t>(count - drop));
     qsizetype index = 0;
-    std::int64_t k = 0;
     forEachLine(lines, [&](QStringView line) {
-        if (index++ >= drop) state.QuestionHistory[static_cast<size_t>(++k)] = recordFromLine(line, shared);
+        if (index++ >= drop) records.push_back(recordFromLine(line, shared));
         return true;
     });
-    state.HistoryCount = k;
+    state.QuestionHistory.assign(std::move(records));
     state.TextStorage.push_back(std::move(storage));
 }
 
@@ -282,11 +254,11 @@ QStringList SaveAll(AppState &state) {
     QStringList failed;
 
     const QString historyPath = state.filePath(state.HistoryFileName);
-    if (!(state.HistoryUnreadable && state.HistoryCount == 0)) {
+    if (!(state.HistoryUnreadable && state.QuestionHistory.isEmpty())) {
         const QStringList lines = historyLines(state);
         bool ok = true;
         if (state.HistoryUnreadable) {
-            ok = keepUnreadableHistory(historyPath);
+            ok = keepUnreadableFile(historyPath);
             if (ok) state.HistoryUnreadable = false;
         }
         if (!ok || !saveLines(historyPath, lines)) failed.append(state.HistoryFileName);

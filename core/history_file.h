@@ -23,6 +23,12 @@ QStringList SaveAll(AppState &state);
 bool keepHistoryCopy(const AppState &state);
 QString historyCopyFileName(const AppState &state);
 
+// A file that exists but could not be read ("rireki", "fusen") is kept aside as "<name>.bak" before a new
+// one takes its name. An earlier ".bak" is never lost: unless it is the same copy, it moves to the first
+// free "<name>.bak.N". Anything but a regular file (a folder, a named pipe) can be neither copied nor
+// replaced. True when there was nothing to keep.
+bool keepUnreadableFile(const QString &path);
+
 // Removes what an interrupted save of these files left behind.
 void removeStaleSaveFiles(const AppState &state);
 
@@ -33,6 +39,8 @@ QString saveFailureMessage(const QStringList &fileNames);
 // column of seven characters, one printable ASCII character for the result, range symbol and exclusion flag
 // (else " "), and one of the ten genre codes (else " ").
 QString historyLine(const HistoryRecord &record);
+// A text for a one-character column (the range symbol a run stores): its only character, else " ".
+QChar historySymbolColumn(const QString &text);
 HistoryRecord historyRecordFromLine(QStringView line);
 
 } // namespace core

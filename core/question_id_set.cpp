@@ -57,11 +57,9 @@ void QuestionIdSet::resize(size_t capacity) {
 }
 
 QuestionIdSet correctlyAnsweredIds(const AppState &state, std::int64_t extra) {
-    QuestionIdSet ids(state.HistoryCount + extra);
-    for (std::int64_t h = 1; h <= state.HistoryCount; ++h) {
-        const auto &record = state.QuestionHistory[static_cast<size_t>(h)];
+    QuestionIdSet ids(state.QuestionHistory.count() + extra);
+    for (const HistoryRecord &record : state.QuestionHistory.records())
         if (record.countsAsCorrect()) ids.insert(record.QuestionId);
-    }
     return ids;
 }
 

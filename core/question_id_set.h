@@ -31,7 +31,8 @@ private:
     QSet<QString> others_;
 };
 
-// Ids with a history record whose Result and ExclusionFlag are both "1"; room for extra more ids.
+// Ids with a history record that counts as answered correctly; room for extra more ids. One pass over the
+// history, for asking about many questions at once (History::countsAsCorrect asks about one).
 QuestionIdSet correctlyAnsweredIds(const AppState &state, std::int64_t extra = 0);
 
 // The codes of the selected genres.

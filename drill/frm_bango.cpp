@@ -56,7 +56,7 @@ FrmBango::FrmBango(core::AppState &state, QWidget *menu)
 
     core::centreSmallWindow(*this, state_);
 
-    ui->lblBango->setText(QStringLiteral("／") + QString::number(state_.QuestionCount));
+    ui->lblBango->setText(QStringLiteral("／") + QString::number(state_.QuestionBank.count()));
     ui->txtBango->setText(QStringLiteral("1"));
     ui->txtBango->setFocus();
 
@@ -79,7 +79,7 @@ QPushButton *FrmBango::cmdOK() const {
 }
 
 void FrmBango::cmdOK_Click() {
-    const StartNumberCheck check = checkStartNumber(ui->txtBango->text(), state_.QuestionCount);
+    const StartNumberCheck check = checkStartNumber(ui->txtBango->text(), state_.QuestionBank.count());
     if (check.verdict != StartNumberVerdict::Valid) {
         // OK and Cancel both only close the message; the user corrects the number.
         platform::messageBoxes().okCancel(this, core::kMessageTitle, check.message);
@@ -91,7 +91,7 @@ void FrmBango::cmdOK_Click() {
     accept();
     if (menu_) core::storeWindowPosition(state_, *menu_);
     state_.RunLength = core::kStandardRunLength;
-    state_.StartMode = 1;
+    state_.StartMode = core::StartMode::FromStartNumber;
     openQuestionWindow(state_, menu_);
 }
 

@@ -229,7 +229,7 @@ void FrmMondai::cmdFusen_Click() {
 }
 
 void FrmMondai::SF_MondaiHyoji(std::int64_t pMondaiIndex) {
-    const QString text = loadQuestionFields(fields_, pMondaiIndex, questionAt(state_, pMondaiIndex));
+    const QString text = loadQuestionFields(fields_, pMondaiIndex, state_.QuestionBank.question(pMondaiIndex));
     ui->txtMONDAI->setPlainText(withLineFeeds(text));
     ui->cmdKgazo->setEnabled(false);
     showThumbnail();

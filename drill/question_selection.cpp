@@ -2,7 +2,6 @@
 
 #include "core/option_values.h"
 #include "core/question_id_set.h"
-#include "core/text_values.h"
 #include "platform/random_source.h"
 
 #include <QSet>
@@ -13,16 +12,9 @@
 namespace drill {
 
 RunOrder runOrder(const core::AppState &state) {
-    if (state.StartMode == 1) return RunOrder::FromStartNumber;
-    if (state.StartMode == core::kStartModeList) return RunOrder::FromList;
+    if (state.StartMode == core::StartMode::FromStartNumber) return RunOrder::FromStartNumber;
+    if (state.StartMode == core::StartMode::FromList) return RunOrder::FromList;
     return core::selectMode(state) == core::SelectionMode::ByGenre ? RunOrder::ByGenre : RunOrder::ByExamination;
-}
-
-const core::QuestionRecord &questionAt(const core::AppState &state, std::int64_t index) {
-    static const core::QuestionRecord empty;
-    if (index < 1 || index > state.QuestionCount || index >= static_cast<std::int64_t>(state.QuestionBank.size()))
-        return empty;
-    return state.QuestionBank[static_cast<size_t>(index)];
 }
 
 std::vector<std::int64_t> drawCandidates(const core::AppState &state, const RunState &run,
@@ -31,13 +23,14 @@ std::vector<std::int64_t> drawCandidates(const core::AppState &state, const RunS
     const bool excludeCorrect = core::excludeCorrect(state);
     core::QuestionIdSet excluded =
         excludeCorrect ? core::correctlyAnsweredIds(state, kMaxRunLength) : core::QuestionIdSet(kMaxRunLength);
+    const core::Bank &bank = state.QuestionBank;
     const std::int64_t shown = std::min<std::int64_t>(shownPositions, kMaxRunLength);
     for (std::int64_t p = 1; p <= shown; ++p)
-        excluded.insert(questionAt(state, run.QuestionIndex[static_cast<size_t>(p)]).MONDAI_ID);
+        excluded.insert(bank.question(run.QuestionIndex[static_cast<size_t>(p)]).MONDAI_ID);
 
     std::vector<std::int64_t> candidates;
-    for (std::int64_t q = 1; q <= state.QuestionCount; ++q) {
-        const auto &question = questionAt(state, q);
+    for (std::int64_t q = 1; q <= bank.count(); ++q) {
+        const auto &question = bank.question(q);
         if (selectedCodes.contains(question.GENRE) && !excluded.contains(question.MONDAI_ID)) candidates.push_back(q);
     }
     return candidates;
@@ -47,8 +40,8 @@ std::int64_t FC_MondaiGet(const core::AppState &state, RunState &run) {
     if (core::selectMode(state) == core::SelectionMode::ByExamination) {
         if (run.YearCursor != 0) return ++run.YearCursor;
         const double target = core::examinationNumber(core::examRow(state));
-        for (std::int64_t q = 1; q <= state.QuestionCount; ++q) {
-            if (core::leadingNumber(questionAt(state, q).MONDAI_ID.left(2)) >= target) {
+        for (std::int64_t q = 1; q <= state.QuestionBank.count(); ++q) {
+            if (state.QuestionBank.examinationOf(q) >= target) {
                 run.YearCursor = q;
                 break;
             }
@@ -66,10 +59,11 @@ std::int64_t FC_MondaiGet(const core::AppState &state, RunState &run) {
 
 std::int64_t chooseQuestion(core::AppState &state, RunState &run, bool firstOfRun) {
     std::int64_t index = 0;
-    if (state.StartMode == 1) {
-        if (!firstOfRun) state.StartNumber = state.StartNumber == state.QuestionCount ? 1 : state.StartNumber + 1;
+    const std::int64_t count = state.QuestionBank.count();
+    if (state.StartMode == core::StartMode::FromStartNumber) {
+        if (!firstOfRun) state.StartNumber = state.StartNumber == count ? 1 : state.StartNumber + 1;
         index = state.StartNumber;
-    } else if (state.StartMode == core::kStartModeList) {
+    } else if (state.StartMode == core::StartMode::FromList) {
         const std::int64_t p = run.Position;
         index = p >= 1 && p <= static_cast<std::int64_t>(state.ListRun.size())
                     ? state.ListRun[static_cast<size_t>(p - 1)]
@@ -77,7 +71,7 @@ std::int64_t chooseQuestion(core::AppState &state, RunState &run, bool firstOfRu
     } else {
         index = FC_MondaiGet(state, run);
     }
-    if (index < 1 || index > state.QuestionCount) index = 0;
+    if (index < 1 || index > count) index = 0;
     if (run.Position >= 1 && run.Position <= kMaxRunLength)
         run.QuestionIndex[static_cast<size_t>(run.Position)] = index;
     return index;

@@ -18,14 +18,11 @@ enum class RunOrder {
 // The order fixed by StartMode and SelectMode.
 RunOrder runOrder(const core::AppState &state);
 
-// The record at a bank index; an empty record for an index outside 1..QuestionCount.
-const core::QuestionRecord &questionAt(const core::AppState &state, std::int64_t index);
-
 // Bank indices the by-genre draw may return when the run has shown `shownPositions` questions: in a
 // selected genre, not answered correctly (when excluded) and not already in the run, by MONDAI_ID.
 std::vector<std::int64_t> drawCandidates(const core::AppState &state, const RunState &run, std::int64_t shownPositions);
 
-// The next question in by-genre or by-examination order (StartMode 0). By genre: uniform among the
+// The next question in by-genre or by-examination order (StartMode BySelection). By genre: uniform among the
 // candidates for run.Position, 0 when there is none. By examination: advances YearCursor; 0 when no
 // question of the bank is at or beyond the chosen examination.
 std::int64_t FC_MondaiGet(const core::AppState &state, RunState &run);

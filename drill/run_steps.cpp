@@ -79,7 +79,7 @@ VerdictOutcome applyVerdict(core::AppState &state, RunState &run, const HiddenFi
     if (!outcome.runOver) {
         bool earlyEnd = false;
         if (order == RunOrder::ByExamination) {
-            earlyEnd = run.YearCursor == state.QuestionCount;
+            earlyEnd = run.YearCursor == state.QuestionBank.count();
         } else if (order == RunOrder::FromList) {
             // Fewer than ten listed: the run ends after the last one, as when no question remains.
             earlyEnd = position >= static_cast<std::int64_t>(state.ListRun.size());

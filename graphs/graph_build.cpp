@@ -9,16 +9,6 @@ namespace graphs {
 
 using platform::nint;
 
-namespace {
-
-// The records in use, never more than the history holds.
-std::int64_t recordsInUse(const core::AppState &state) {
-    const auto held = static_cast<std::int64_t>(state.QuestionHistory.size()) - 1;
-    return std::clamp<std::int64_t>(state.HistoryCount, 0, std::max<std::int64_t>(held, 0));
-}
-
-} // namespace
-
 std::uint32_t levelRgb(ScoreLevel level) {
     switch (level) {
     case ScoreLevel::AtLeast80:
@@ -95,17 +85,17 @@ TimeGraph buildTimeGraph(const core::AppState &state, const TimeGraphDesign &des
     // Groups of ten, counted back from the newest entry; at most twenty groups are read.
     std::int64_t position = 1;
     int g = 1;
-    const std::int64_t count = recordsInUse(state);
-    for (std::int64_t e = count; e >= 1; --e) {
-        const core::HistoryRecord &record = state.QuestionHistory[static_cast<size_t>(e)];
+    const auto records = state.QuestionHistory.records();
+    for (auto e = records.rbegin(); e != records.rend(); ++e) {
+        const core::HistoryRecord &record = *e;
         ++graph.totalCount;
         ++graph.groupCount[g];
-        if (record.Result == QLatin1String("1")) {
+        if (record.isCorrect()) {
             ++graph.totalCorrect;
             ++graph.groupCorrect[g];
         }
         if (position == 10) {
-            graph.groupSymbol[g] = record.RangeSymbol;
+            graph.groupSymbol[g] = QString(record.RangeSymbol);
             position = 0;
             if (++g > TimeGraph::kGroups) break;
         }
@@ -146,14 +136,12 @@ GenreGraph buildGenreGraph(const core::AppState &state, const GenreGraphDesign &
         x += w;
     }
 
-    const std::int64_t count = recordsInUse(state);
-    for (std::int64_t e = 1; e <= count; ++e) {
-        const core::HistoryRecord &record = state.QuestionHistory[static_cast<size_t>(e)];
+    for (const core::HistoryRecord &record : state.QuestionHistory.records()) {
         const int g = core::genreIndexOfCode(record.GenreCode);
         if (g == 0) continue;
         GenreBar &bar = graph.bars[g - 1];
         ++bar.answered;
-        if (record.Result == QLatin1String("1")) ++bar.correct;
+        if (record.isCorrect()) ++bar.correct;
     }
 
     for (int k = 0; k < core::kGenreCount; ++k) {

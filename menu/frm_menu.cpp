@@ -118,7 +118,7 @@ void FrmMenu::closeEvent(QCloseEvent *event) {
 void FrmMenu::cmdStart_Click() {
     storePosition();
     state_.RunLength = core::kStandardRunLength;
-    state_.StartMode = 0;
+    state_.StartMode = core::StartMode::BySelection;
     emit startRequested();
 }
 

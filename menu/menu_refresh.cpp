@@ -13,9 +13,10 @@ std::int64_t countRemaining(const core::AppState &state) {
     const QStringList selectedCodes = core::selectedGenreCodes(state);
     // Index the correctly answered ids once instead of scanning the history for every question.
     const core::QuestionIdSet answeredCorrectly = core::correctlyAnsweredIds(state);
-    std::int64_t remaining = state.QuestionCount;
-    for (std::int64_t q = 1; q <= state.QuestionCount; ++q) {
-        const auto &question = state.QuestionBank[static_cast<size_t>(q)];
+    const core::Bank &bank = state.QuestionBank;
+    std::int64_t remaining = bank.count();
+    for (std::int64_t q = 1; q <= bank.count(); ++q) {
+        const auto &question = bank.question(q);
         if (!selectedCodes.contains(question.GENRE) || answeredCorrectly.contains(question.MONDAI_ID)) --remaining;
     }
     return remaining;

@@ -43,16 +43,15 @@ QStringList examRowTexts() {
 ClearOutcome clearExclusions(core::AppState &state) {
     ClearOutcome outcome;
     outcome.cleared = true;
-    if (state.HistoryCount == 0) return outcome;
-    for (std::int64_t h = 1; h <= state.HistoryCount; ++h)
-        state.QuestionHistory[static_cast<size_t>(h)].ExclusionFlag = QStringLiteral("0");
+    if (state.QuestionHistory.isEmpty()) return outcome;
+    state.QuestionHistory.clearExclusions();
     outcome.saveFailures = core::SaveAll(state);
     return outcome;
 }
 
 ClearOutcome clearHistory(core::AppState &state) {
     ClearOutcome outcome;
-    if (state.HistoryCount == 0) {
+    if (state.QuestionHistory.isEmpty()) {
         outcome.cleared = true;
         return outcome;
     }
@@ -60,9 +59,7 @@ ClearOutcome clearHistory(core::AppState &state) {
         outcome.saveFailures.append(core::historyCopyFileName(state));
         return outcome;
     }
-    for (std::int64_t h = 1; h <= state.HistoryCount; ++h)
-        state.QuestionHistory[static_cast<size_t>(h)] = core::HistoryRecord{};
-    state.HistoryCount = 0;
+    state.QuestionHistory.clear();
     outcome.cleared = true;
     outcome.saveFailures = core::SaveAll(state);
     return outcome;

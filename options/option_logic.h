@@ -48,13 +48,11 @@ struct ClearOutcome {
     QStringList saveFailures;
 };
 
-// After Yes to 不出題問題のクリア: every ExclusionFlag of records 1..HistoryCount becomes "0", and the
-// files are saved at once.
+// After Yes to 不出題問題のクリア: the history's exclusions are cleared, and the files are saved at once.
 ClearOutcome clearExclusions(core::AppState &state);
 
 // After Yes to 解答履歴のクリア: the history is first kept as "rireki.bak" (nothing is cleared when that
-// copy cannot be written), then records 1..HistoryCount are emptied, HistoryCount becomes 0, and the files
-// are saved at once.
+// copy cannot be written), then the history is emptied, and the files are saved at once.
 ClearOutcome clearHistory(core::AppState &state);
 
 } // namespace options

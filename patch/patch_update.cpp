@@ -1,21 +1,16 @@
 #include "patch/patch_update.h"
 
 #include "platform/drive_map.h"
+#include "platform/durable_file.h"
+#include "platform/file_operations.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <tuple>
-
-#ifndef Q_OS_WIN
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace patch {
 
@@ -35,39 +30,6 @@ Outcome unwritable(const QString &target) {
     return {false, QStringLiteral("「%1」に書き込めません。\n%2").arg(shown(target), kUnchanged)};
 }
 
-std::filesystem::path fsPath(const QString &path) {
-    return std::filesystem::path(path.toStdU16String());
-}
-
-// Replaces `to` by `from` in one step (the old `to`, if any, is gone at the same moment).
-bool replaceFile(const QString &from, const QString &to) {
-    std::error_code error;
-    std::filesystem::rename(fsPath(from), fsPath(to), error);
-    return !error;
-}
-
-bool syncToDisk(QFile &file) {
-    if (!file.flush()) return false;
-#ifdef Q_OS_WIN
-    return true;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
-}
-
-// Makes the renames themselves durable.
-void syncFolder(const QString &folder) {
-#ifndef Q_OS_WIN
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(folder);
-#endif
-}
-
 constexpr auto kOwnerRw = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // The new file keeps the old one's permissions; the program file can always be run by its owner,
@@ -85,36 +47,23 @@ QFileDevice::Permissions permissionsFor(const QString &target, bool program) {
     return permissions;
 }
 
-// A payload copied into a temporary file beside its target, removed again unless it was moved in.
-struct Staged {
-    std::unique_ptr<QTemporaryFile> file;
-    QString target;
-};
-
 enum class StageError { None, Read, Write };
 
-StageError stage(QFile &payload, const QString &target, bool program, Staged &staged) {
-    staged.target = target;
-    staged.file = std::make_unique<QTemporaryFile>(QFileInfo(target).dir().filePath(QStringLiteral(".patch-XXXXXX")));
-    QTemporaryFile &copy = *staged.file;
-    if (!copy.open()) return StageError::Write;
+// Copies a payload into a temporary file beside its target, flushed to the disk; removed again unless it
+// is moved in.
+StageError stage(QFile &payload, const QString &target, bool program, std::unique_ptr<platform::StagedFile> &staged) {
+    staged = std::make_unique<platform::StagedFile>(target,
+                                                    QFileInfo(target).dir().filePath(QStringLiteral(".patch-XXXXXX")));
+    if (!staged->open()) return StageError::Write;
     char buffer[1 << 16];
     for (;;) {
         const qint64 read = payload.read(buffer, sizeof buffer);
         if (read < 0) return StageError::Read;
         if (read == 0) break;
-        if (copy.write(buffer, read) != read) return StageError::Write;
+        if (!staged->write(QByteArrayView(buffer, read))) return StageError::Write;
     }
-    if (!syncToDisk(copy)) return StageError::Write;
-    if (!copy.setPermissions(permissionsFor(target, program))) return StageError::Write;
-    copy.close();
+    if (!staged->setPermissions(permissionsFor(target, program)) || !staged->finish()) return StageError::Write;
     return StageError::None;
-}
-
-bool moveIn(Staged &staged) {
-    if (!replaceFile(staged.file->fileName(), staged.target)) return false;
-    staged.file->setAutoRemove(false);
-    return true;
 }
 
 // Keeps the installed program under a spare name so that it can be put back. A second name for the
@@ -125,10 +74,9 @@ QString keepOldProgram(const QString &program) {
     const QString name = spare.fileName();
     spare.close();
     spare.remove();
-    std::error_code error;
-    std::filesystem::create_hard_link(fsPath(program), fsPath(name), error);
-    if (!error) return name;
-    if (QFile::copy(program, name)) return name;
+    auto &files = platform::fileOperations();
+    if (files.link(program, name)) return name;
+    if (files.copy(program, name)) return name;
     QFile::remove(name);
     return {};
 }
@@ -153,8 +101,8 @@ Outcome applyPatch(const QString &payloadFolder, const QString &installFolder) {
             return unreadable(payload->fileName());
     }
 
-    Staged stagedProgram;
-    Staged stagedBank;
+    std::unique_ptr<platform::StagedFile> stagedProgram;
+    std::unique_ptr<platform::StagedFile> stagedBank;
     for (const auto &[payload, staged, target, isProgram] :
          {std::tuple{&newProgram, &stagedProgram, program, true}, std::tuple{&newBank, &stagedBank, bank, false}}) {
         switch (stage(*payload, target, isProgram, *staged)) {
@@ -169,13 +117,13 @@ Outcome applyPatch(const QString &payloadFolder, const QString &installFolder) {
 
     const QString oldProgram = keepOldProgram(program);
     if (oldProgram.isEmpty()) return unwritable(program);
-    if (!moveIn(stagedProgram)) {
+    if (!stagedProgram->commit()) {
         QFile::remove(oldProgram);
         return unwritable(program);
     }
-    if (!moveIn(stagedBank)) {
-        if (replaceFile(oldProgram, program)) {
-            syncFolder(installFolder);
+    if (!stagedBank->commit()) {
+        if (platform::replaceFile(oldProgram, program)) {
+            platform::syncFolder(installFolder);
             return unwritable(bank);
         }
         QFile::remove(oldProgram);
@@ -183,7 +131,7 @@ Outcome applyPatch(const QString &payloadFolder, const QString &installFolder) {
                            .arg(shown(bank), shown(program))};
     }
     QFile::remove(oldProgram);
-    syncFolder(installFolder);
+    platform::syncFolder(installFolder);
     return {true, kDoneMessage};
 }
 

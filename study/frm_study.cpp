@@ -102,7 +102,7 @@ int StudyListModel::columnCount(const QModelIndex &parent) const {
 QVariant StudyListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const StudyEntry &entry = entries_[static_cast<size_t>(entryAt(index.row()))];
-    const core::QuestionRecord &question = state_.QuestionBank[static_cast<size_t>(entry.index)];
+    const core::QuestionRecord &question = state_.QuestionBank.question(entry.index);
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         switch (index.column()) {
         case IdColumn:
@@ -484,7 +484,7 @@ void FrmStudy::showDetail(const QModelIndex &index) {
     if (!index.isValid()) return;
     const StudyEntry &entry = index_.entries[static_cast<size_t>(model_->entryAt(index.row()))];
     shownIndex_ = entry.index;
-    const core::QuestionRecord &question = state_.QuestionBank[static_cast<size_t>(entry.index)];
+    const core::QuestionRecord &question = state_.QuestionBank.question(entry.index);
     QString text = questionWithAnswer(state_, entry.index);
     text.prepend(
         QStringLiteral("習熟度 %1（%2）　過去の成績 %3\n")
@@ -501,7 +501,7 @@ void FrmStudy::toggleFlagOfCurrent() {
     if (!current.isValid()) return;
     const int position = model_->entryAt(current.row());
     StudyEntry &entry = index_.entries[static_cast<size_t>(position)];
-    const QString &id = state_.QuestionBank[static_cast<size_t>(entry.index)].MONDAI_ID;
+    const QString &id = state_.QuestionBank.question(entry.index).MONDAI_ID;
     core::setFlagged(state_, id, !entry.flagged);
     entry.flagged = core::isFlagged(state_, id);
     // A question unflagged under "flagged only" stays in view until the filter changes: it does not
@@ -519,8 +519,8 @@ void FrmStudy::cmdDrill_Click() {
 }
 
 void FrmStudy::openFigure(bool explanation) {
-    if (shownIndex_ < 1 || shownIndex_ > state_.QuestionCount) return;
-    const core::QuestionRecord &question = state_.QuestionBank[static_cast<size_t>(shownIndex_)];
+    if (shownIndex_ < 1 || shownIndex_ > state_.QuestionBank.count()) return;
+    const core::QuestionRecord &question = state_.QuestionBank.question(shownIndex_);
     const QString &name = explanation ? question.K_GAZO_FILE_NAME : question.M_GAZO_FILE_NAME;
     if (name.isEmpty() || !core::isPlainFigureName(name)) return;
     drill::ensurePictureFolder(state_, name);

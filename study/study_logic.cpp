@@ -46,20 +46,19 @@ QString masteryName(Mastery level) {
 
 namespace {
 
-bool isAnswer(QChar result) {
-    return result == QLatin1Char('1') || result == QLatin1Char('0');
+bool isAnswer(core::AnswerResult result) {
+    return result == core::AnswerResult::Correct || result == core::AnswerResult::Wrong;
 }
 
 } // namespace
 
-Mastery masteryOf(QStringView results) {
+Mastery masteryOf(std::span<const core::AnswerResult> results) {
     int streak = 0;
     bool answered = false;
-    for (qsizetype i = results.size() - 1; i >= 0; --i) {
-        const QChar result = results.at(i);
-        if (!isAnswer(result)) continue;
+    for (auto result = results.rbegin(); result != results.rend(); ++result) {
+        if (!isAnswer(*result)) continue;
         answered = true;
-        if (result != QLatin1Char('1')) break;
+        if (*result != core::AnswerResult::Correct) break;
         ++streak;
     }
     if (!answered) return Mastery::Unanswered;
@@ -69,12 +68,10 @@ Mastery masteryOf(QStringView results) {
     return Mastery::Solid;
 }
 
-QString lastResults(QStringView results, int count) {
+QString lastResults(std::span<const core::AnswerResult> results, int count) {
     QString marks;
-    for (qsizetype i = results.size() - 1; i >= 0 && marks.size() < count; --i) {
-        const QChar result = results.at(i);
-        if (isAnswer(result)) marks.prepend(result == QLatin1Char('1') ? QChar(u'○') : QChar(u'×'));
-    }
+    for (auto result = results.rbegin(); result != results.rend() && marks.size() < count; ++result)
+        if (isAnswer(*result)) marks.prepend(*result == core::AnswerResult::Correct ? QChar(u'○') : QChar(u'×'));
     return marks;
 }
 
@@ -160,40 +157,27 @@ QStringView StudyIndex::foldedText(int entry) const {
     const auto i = static_cast<size_t>(entry);
     return QStringView(folded).sliced(starts[i], starts[i + 1] - starts[i]);
 }
-QHash<QString, QString> resultsById(const core::AppState &state) {
-    QHash<QString, QString> results;
-    results.reserve(static_cast<qsizetype>(std::min<std::int64_t>(state.HistoryCount, 4096)));
-    for (std::int64_t h = 1; h <= state.HistoryCount; ++h) {
-        const auto &record = state.QuestionHistory[static_cast<size_t>(h)];
-        if (record.QuestionId.trimmed().isEmpty() || record.Result.size() != 1) continue;
-        results[record.QuestionId].append(record.Result.front());
-    }
-    return results;
-}
-
 StudyIndex buildIndex(const core::AppState &state) {
-    const QHash<QString, QString> results = resultsById(state);
-    const std::int64_t count =
-        std::clamp<std::int64_t>(state.QuestionCount, 0, static_cast<std::int64_t>(state.QuestionBank.size()) - 1);
+    const std::int64_t count = state.QuestionBank.count();
     StudyIndex index;
     index.entries.reserve(static_cast<size_t>(count));
     index.starts.reserve(static_cast<size_t>(count) + 1);
     qsizetype length = 0;
     for (std::int64_t q = 1; q <= count; ++q) {
-        const core::QuestionRecord &question = state.QuestionBank[static_cast<size_t>(q)];
+        const core::QuestionRecord &question = state.QuestionBank.question(q);
         length += question.MONDAI.size() + question.KAISETSU.size() + 2;
     }
     index.folded = QString(length, Qt::Uninitialized);
     auto *out = reinterpret_cast<char16_t *>(index.folded.data());
     qsizetype n = 0;
     for (std::int64_t q = 1; q <= count; ++q) {
-        const core::QuestionRecord &question = state.QuestionBank[static_cast<size_t>(q)];
+        const core::QuestionRecord &question = state.QuestionBank.question(q);
         StudyEntry entry;
         entry.index = q;
         entry.genre = core::genreIndexOfCode(question.GENRE);
-        const int exam = static_cast<int>(core::leadingNumber(question.MONDAI_ID.left(2)));
+        const auto exam = static_cast<int>(state.QuestionBank.examinationOf(q));
         entry.examination = exam >= 42 && exam <= 49 ? exam : 0;
-        entry.results = results.value(question.MONDAI_ID);
+        entry.results = state.QuestionHistory.resultsOf(question.MONDAI_ID);
         entry.level = masteryOf(entry.results);
         entry.flagged = state.Flags.contains(question.MONDAI_ID);
         index.entries.push_back(std::move(entry));
@@ -269,8 +253,8 @@ std::vector<std::int64_t> drawFromList(const core::AppState &state, const std::v
     std::vector<std::int64_t> pool;
     QSet<QString> seen;
     for (std::int64_t index : listed) {
-        if (index < 1 || index > state.QuestionCount) continue;
-        const QString &id = state.QuestionBank[static_cast<size_t>(index)].MONDAI_ID;
+        if (index < 1 || index > state.QuestionBank.count()) continue;
+        const QString &id = state.QuestionBank.question(index).MONDAI_ID;
         if (seen.contains(id)) continue;
         seen.insert(id);
         pool.push_back(index);
@@ -287,8 +271,8 @@ std::vector<std::int64_t> drawFromList(const core::AppState &state, const std::v
 QString listRangeSymbol(const core::AppState &state, const std::vector<std::int64_t> &listed) {
     int genre = -1;
     for (std::int64_t index : listed) {
-        if (index < 1 || index > state.QuestionCount) continue;
-        const int g = core::genreIndexOfCode(state.QuestionBank[static_cast<size_t>(index)].GENRE);
+        if (index < 1 || index > state.QuestionBank.count()) continue;
+        const int g = core::genreIndexOfCode(state.QuestionBank.question(index).GENRE);
         if (genre == -1) genre = g;
         if (g != genre || g == 0) return QStringLiteral("+");
     }
@@ -301,7 +285,7 @@ bool prepareListRun(core::AppState &state, const std::vector<std::int64_t> &list
     state.ListRangeSymbol = listRangeSymbol(state, listed);
     state.ListRun = std::move(run);
     state.RunLength = core::kStandardRunLength;
-    state.StartMode = core::kStartModeList;
+    state.StartMode = core::StartMode::FromList;
     return true;
 }
 
@@ -313,8 +297,8 @@ QString questionBeginning(const core::QuestionRecord &question, int length) {
 }
 
 QString questionWithAnswer(const core::AppState &state, std::int64_t index) {
-    if (index < 1 || index > state.QuestionCount) return {};
-    const core::QuestionRecord &question = state.QuestionBank[static_cast<size_t>(index)];
+    if (index < 1 || index > state.QuestionBank.count()) return {};
+    const core::QuestionRecord &question = state.QuestionBank.question(index);
     return drill::withLineFeeds(drill::questionDisplayText(index, question) + drill::kCrLf + drill::kCrLf
                                 + QStringLiteral("◇解説文") + drill::kCrLf
                                 + drill::explanationDisplayText(index, question));

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace study {
@@ -22,12 +23,12 @@ QString masterySymbol(Mastery level);
 // "未解答", "最後が不正解", ...: the words behind a symbol, for tooltips and help.
 QString masteryName(Mastery level);
 
-// results: the Result field of each of the question's history records, oldest first. "1" right, "0" wrong;
-// anything else (the place of an early-ended block) is no answer. Exclusion flags play no part.
-Mastery masteryOf(QStringView results);
+// results: the results of the question's history records, oldest first (core::History::resultsOf). A place
+// an early-ended block did not reach is no answer; exclusion flags play no part.
+Mastery masteryOf(std::span<const core::AnswerResult> results);
 
 // The newest answers, oldest first, as "○" and "×": at most `count` of them.
-QString lastResults(QStringView results, int count = 5);
+QString lastResults(std::span<const core::AnswerResult> results, int count = 5);
 
 // Text folded for searching: full-width letters and digits as half-width, upper case as lower case,
 // half-width katakana as full-width, hiragana as katakana. "ＡＬＰ" and "alp", "ｱﾙﾌﾞﾐﾝ", "アルブミン" and
@@ -41,7 +42,7 @@ struct StudyEntry {
     int examination = 0;    // 42..49 from the question id, 0 when it has none
     Mastery level = Mastery::Unanswered;
     bool flagged = false;
-    QString results; // the Result fields of its history records, oldest first
+    std::vector<core::AnswerResult> results; // of its history records, oldest first
 };
 
 // Every question of the bank, with its level and flag, and its text folded for searching: question text,
@@ -57,8 +58,6 @@ struct StudyIndex {
 // The index of the bank of `state`, with the levels from its history and its flags.
 StudyIndex buildIndex(const core::AppState &state);
 
-// The results of every question id, oldest first, from one pass over the history.
-QHash<QString, QString> resultsById(const core::AppState &state);
 
 struct StudyFilter {
     int genre = 0; // 0 all, else 1..10

@@ -227,7 +227,7 @@ private slots:
     // ---- the dialog ----
 
     void dialogOpensWithOneAndTheCount() {
-        state.QuestionCount = 1234;
+        testsupport::fillBank(state, 1234, [](int) { return core::QuestionRecord(); });
         drill::FrmBango dialog(state);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("問題開始番号入力"));
         QCOMPARE(dialog.txtBango()->text(), QStringLiteral("1"));
@@ -260,7 +260,7 @@ private slots:
         QFETCH(MessageAnswer, answer);
         fillBank(1234);
         state.StartNumber = 77;
-        state.StartMode = 0;
+        state.StartMode = core::StartMode::BySelection;
         state.RunLength = 3;
         drill::FrmBango dialog(state);
         dialog.show();
@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), dialog.txtBango());
         QVERIFY(openWindows<drill::FrmMondai>().isEmpty());
         QCOMPARE(state.StartNumber, 77);
-        QCOMPARE(state.StartMode, 0);
+        QCOMPARE(state.StartMode, core::StartMode::BySelection);
         QCOMPARE(state.RunLength, 3);
     }
 
@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(state.StartNumber, 123);
         QCOMPARE(state.RunLength, 10);
-        QCOMPARE(state.StartMode, 1);
+        QCOMPARE(state.StartMode, core::StartMode::FromStartNumber);
         QCOMPARE(state.WindowTop, 60 * 15);
         QCOMPARE(state.WindowLeft, 100 * 15);
         const QList<drill::FrmMondai *> windows = openWindows<drill::FrmMondai>();
@@ -325,7 +325,7 @@ private slots:
     void closeBoxStartsNothing() {
         fillBank(1234);
         state.StartNumber = 5;
-        state.StartMode = 0;
+        state.StartMode = core::StartMode::BySelection;
         state.RunLength = 10;
         menu::FrmMenu menu(state);
         app::connectMenuRequests(menu, state);
@@ -338,7 +338,7 @@ private slots:
         QVERIFY(openWindows<drill::FrmMondai>().isEmpty());
         QVERIFY(menu.isVisible());
         QCOMPARE(state.StartNumber, 5);
-        QCOMPARE(state.StartMode, 0);
+        QCOMPARE(state.StartMode, core::StartMode::BySelection);
         QCOMPARE(state.RunLength, 10);
     }
 
@@ -380,7 +380,7 @@ private slots:
         QCOMPARE(state.WindowLeft, opens ? 150 * 15 : 1882);
         QVERIFY(menu.isVisible());
         QVERIFY(openWindows<drill::FrmMondai>().isEmpty());
-        QCOMPARE(state.StartMode, 0);
+        QCOMPARE(state.StartMode, core::StartMode::BySelection);
     }
 
     void startNumberRunWrapsToTheFirstQuestion() {
@@ -463,10 +463,12 @@ private slots:
 
     void questionWindowOpensTheViewer() {
         fillBank(2);
-        state.QuestionBank[1].M_GAZO_FILE_NAME = QStringLiteral("a.jpg");
-        state.QuestionBank[1].K_GAZO_FILE_NAME = QStringLiteral("b.jpg");
+        testsupport::editQuestion(state, 1, [](core::QuestionRecord &q) {
+            q.M_GAZO_FILE_NAME = QStringLiteral("a.jpg");
+            q.K_GAZO_FILE_NAME = QStringLiteral("b.jpg");
+        });
         state.PictureFolder.clear(); // the question window finds it on drive C
-        state.StartMode = 1;
+        state.StartMode = core::StartMode::FromStartNumber;
         state.StartNumber = 1;
         state.RunLength = 10;
         menu::FrmMenu menu(state);
@@ -515,8 +517,8 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QSize, shown);
         fillBank(1);
-        state.QuestionBank[1].M_GAZO_FILE_NAME = fileName;
-        state.StartMode = 1;
+        testsupport::editQuestion(state, 1, [&](core::QuestionRecord &q) { q.M_GAZO_FILE_NAME = fileName; });
+        state.StartMode = core::StartMode::FromStartNumber;
         state.StartNumber = 1;
         state.RunLength = 10;
         drill::FrmMondai *window = drill::openQuestionWindow(state, nullptr);

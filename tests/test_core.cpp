@@ -9,6 +9,7 @@
 #include "core/text_values.h"
 #include "platform/cp932.h"
 #include "platform/drive_map.h"
+#include "platform/durable_file.h"
 #include "platform/random_source.h"
 #include "platform/twips.h"
 #include "tests/test_support.h"
@@ -129,6 +130,11 @@ private slots:
     void historyLineKeepsItsColumns_data();
     void historyLineKeepsItsColumns();
     void overlongHistoryKeepsNewestBlocks();
+    void historyDropsWholeBlocks_data();
+    void historyDropsWholeBlocks();
+    void historyFindsTheRecordsOfOneQuestion();
+    void durableWriteReplacesTheFile_data();
+    void durableWriteReplacesTheFile();
     void unreadableHistoryIsNeverOverwritten();
     void unreadableHistoryKeepsEarlierCopies();
     void specialHistoryFileIsNeverReplaced_data();
@@ -351,8 +357,7 @@ void TestCore::readBank() {
     writeAll(folder.path(QStringLiteral("data")), file);
     QCOMPARE(folder.load(), readable);
     if (!readable) return;
-    QCOMPARE(folder.state.QuestionCount, questions);
-    QCOMPARE(static_cast<qint64>(folder.state.QuestionBank.size()), questions + 1);
+    QCOMPARE(folder.state.QuestionBank.count(), questions);
 }
 
 void TestCore::recordFields() {
@@ -444,7 +449,7 @@ void TestCore::firstStartDefaults() {
     QCOMPARE((QStringList{s.Settings[1], s.Settings[2], s.Settings[3], s.Settings[4], s.Settings[5]}),
              (QStringList{"0", "0", "0", "0", "*"}));
     for (int g = 1; g <= 10; ++g) QCOMPARE(s.GenreSelection[g], QStringLiteral("1"));
-    QCOMPARE(s.HistoryCount, 0);
+    QCOMPARE(s.QuestionHistory.count(), 0);
     QCOMPARE(s.PictureFolderTail, QStringLiteral(":\\Program Files\\Harwick\\Tessel\\zuhan\\"));
 }
 
@@ -556,11 +561,9 @@ void TestCore::historyRoundTrip() {
     auto &s = folder.state;
     core::applyDefaultSettings(s);
     s.Settings[core::RangeSymbol] = QStringLiteral("+");
-    s.HistoryCount = 2;
-    s.QuestionHistory[1] = {QStringLiteral("4510001"), QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("*"),
-                            QStringLiteral("1")};
-    s.QuestionHistory[2] = {QStringLiteral("       "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("*"),
-                            QStringLiteral(" ")};
+    s.QuestionHistory.assign(
+        {testsupport::historyRecord(QStringLiteral("4510001"), u'1', QStringLiteral("100"), u'*', u'1'),
+         testsupport::historyRecord(QStringLiteral("       "), u' ', QStringLiteral(" "), u'*', u' ')});
     QVERIFY(core::SaveAll(s).isEmpty());
     QCOMPARE(readAll(folder.path(QStringLiteral("rireki"))), QByteArray("45100011*1100\r\n        *  \r\n"));
     QCOMPARE(readAll(folder.path(QStringLiteral("set1"))), QByteArray("0\r\n0\r\n0\r\n0\r\n+\r\n"));
@@ -570,13 +573,13 @@ void TestCore::historyRoundTrip() {
     loaded.WorkingFolder = s.WorkingFolder;
     loaded.HistoryFileName = s.HistoryFileName;
     core::ReadHistory(loaded);
-    QCOMPARE(loaded.HistoryCount, 2);
-    QCOMPARE(core::historyLine(loaded.QuestionHistory[2]), QStringLiteral("        *  "));
-    QCOMPARE(loaded.QuestionHistory[2].QuestionId, QStringLiteral("       "));
-    QCOMPARE(loaded.QuestionHistory[2].GenreCode, QStringLiteral(" "));
+    QCOMPARE(loaded.QuestionHistory.count(), 2);
+    QCOMPARE(core::historyLine(loaded.QuestionHistory.record(2)), QStringLiteral("        *  "));
+    QCOMPARE(loaded.QuestionHistory.record(2).QuestionId, QStringLiteral("       "));
+    QCOMPARE(loaded.QuestionHistory.record(2).GenreCode, QStringLiteral(" "));
 
     // An empty history is written back as an empty file.
-    loaded.HistoryCount = 0;
+    loaded.QuestionHistory.clear();
     loaded.SettingsFileName = s.SettingsFileName;
     loaded.GenreFileName = s.GenreFileName;
     QVERIFY(core::SaveAll(loaded).isEmpty());
@@ -586,17 +589,17 @@ void TestCore::historyRoundTrip() {
 void TestCore::historyLineFields() {
     const auto record = core::historyRecordFromLine(QStringLiteral("4720013") + QStringLiteral("0+1300"));
     QCOMPARE(record.QuestionId, QStringLiteral("4720013"));
-    QCOMPARE(record.Result, QStringLiteral("0"));
-    QCOMPARE(record.RangeSymbol, QStringLiteral("+"));
-    QCOMPARE(record.ExclusionFlag, QStringLiteral("1"));
+    QCOMPARE(record.Result, core::AnswerResult::Wrong);
+    QCOMPARE(record.RangeSymbol, QChar(u'+'));
+    QCOMPARE(record.Exclusion, core::ExclusionFlag::Excluded);
     QCOMPARE(record.GenreCode, QStringLiteral("300"));
     const auto shortLine = core::historyRecordFromLine(QStringLiteral("45"));
     QCOMPARE(shortLine.QuestionId, QStringLiteral("45"));
-    QCOMPARE(shortLine.Result, QString());
+    QCOMPARE(shortLine.Result, core::AnswerResult::NotReached);
 }
 
 void TestCore::historyLineKeepsItsColumns_data() {
-    QTest::addColumn<QStringList>("fields"); // id, result, genre, range symbol, flag
+    QTest::addColumn<QStringList>("fields"); // id, result, genre, range symbol (as the options store it), flag
     QTest::addColumn<QString>("line");
     QTest::newRow("answer") << QStringList{"4510001", "1", "840", "+", "1"} << QStringLiteral("45100011+1840");
     QTest::newRow("unanswered place") << QStringList{"       ", " ", " ", "3", " "} << QStringLiteral("        3  ");
@@ -620,7 +623,9 @@ void TestCore::historyLineKeepsItsColumns_data() {
 void TestCore::historyLineKeepsItsColumns() {
     QFETCH(QStringList, fields);
     QFETCH(QString, line);
-    const core::HistoryRecord record{fields[0], fields[1], fields[2], fields[3], fields[4]};
+    const auto column = [](const QString &text) { return text.isEmpty() ? u'\0' : text.front().unicode(); };
+    const core::HistoryRecord record = testsupport::historyRecord(
+        fields[0], column(fields[1]), fields[2], core::historySymbolColumn(fields[3]).unicode(), column(fields[4]));
     QCOMPARE(core::historyLine(record), line);
     // What is written reads back into the same columns and is written the same again.
     QCOMPARE(core::historyLine(core::historyRecordFromLine(line)), line);
@@ -632,10 +637,152 @@ void TestCore::overlongHistoryKeepsNewestBlocks() {
     for (int k = 1; k <= 10015; ++k) rireki += QByteArray::number(1000000 + k) + "1*1100\r\n";
     writeAll(folder.path(QStringLiteral("rireki")), rireki);
     core::ReadHistory(folder.state);
-    QCOMPARE(folder.state.HistoryCount, 9995); // 20 oldest dropped, in whole blocks of ten
-    QCOMPARE(folder.state.QuestionHistory[1].QuestionId, QStringLiteral("1000021"));
-    QCOMPARE(folder.state.QuestionHistory[9995].QuestionId, QStringLiteral("1010015"));
+    QCOMPARE(folder.state.QuestionHistory.count(), 9995); // 20 oldest dropped, in whole blocks of ten
+    QCOMPARE(folder.state.QuestionHistory.record(1).QuestionId, QStringLiteral("1000021"));
+    QCOMPARE(folder.state.QuestionHistory.record(9995).QuestionId, QStringLiteral("1010015"));
     QVERIFY(!folder.state.HistoryUnreadable);
+}
+
+void TestCore::historyDropsWholeBlocks_data() {
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<qint64>("adding");
+    QTest::addColumn<qint64>("dropped");
+    QTest::newRow("room left") << 9980LL << 10LL << 0LL;
+    QTest::newRow("exactly full") << 9989LL << 10LL << 0LL;
+    QTest::newRow("one record short") << 9990LL << 10LL << 10LL;
+    QTest::newRow("full") << 9999LL << 10LL << 10LL;
+    QTest::newRow("a short block") << 9999LL << 3LL << 10LL;
+    QTest::newRow("a file 16 records too long") << 10015LL << 0LL << 20LL;
+    QTest::newRow("empty") << 0LL << 10LL << 0LL;
+}
+
+void TestCore::historyDropsWholeBlocks() {
+    QFETCH(qint64, count);
+    QFETCH(qint64, adding);
+    QFETCH(qint64, dropped);
+    QCOMPARE(core::History::recordsToDrop(count, adding), dropped);
+    if (count > core::kHistoryCapacity) return;
+    core::History history;
+    std::vector<core::HistoryRecord> records(static_cast<size_t>(count));
+    for (qint64 k = 0; k < count; ++k) records[static_cast<size_t>(k)].QuestionId = testsupport::numberedId(int(k + 1));
+    history.assign(records);
+    history.appendBlock(std::vector<core::HistoryRecord>(static_cast<size_t>(adding)));
+    QCOMPARE(history.count(), count + adding - dropped);
+    if (count > dropped) QCOMPARE(history.record(1).QuestionId, testsupport::numberedId(int(dropped + 1)));
+}
+
+// The per-question answer of the index agrees with reading the whole history through every change.
+void TestCore::historyFindsTheRecordsOfOneQuestion() {
+    const QStringList ids{"4200001", "4200002", "4200003", "4200004", "4200005", "4200006", "4200007"};
+    const auto scan = [&](const core::History &history, const QString &id) {
+        std::vector<core::AnswerResult> results;
+        bool counts = false;
+        for (const auto &record : history.records()) {
+            if (record.QuestionId != id) continue;
+            results.push_back(record.Result);
+            counts = counts || (record.isCorrect() && record.Exclusion == core::ExclusionFlag::Excluded);
+        }
+        return std::pair{results, counts};
+    };
+    const auto agree = [&](const core::History &history) {
+        for (const QString &id : ids + QStringList{"       ", "4900001"}) {
+            const auto [results, counts] = scan(history, id);
+            if (history.resultsOf(id) != results || history.countsAsCorrect(id) != counts) return false;
+            const auto records = history.recordsOf(id);
+            if (records.size() != results.size()) return false;
+            for (const auto *record : records)
+                if (record->QuestionId != id) return false;
+        }
+        return true;
+    };
+    const auto block = [&](int run) {
+        std::vector<core::HistoryRecord> records;
+        for (int place = 0; place < 10; ++place) {
+            const bool reached = (run + place) % 9 != 0;
+            records.push_back(
+                testsupport::historyRecord(reached ? ids[(run * 3 + place) % ids.size()] : QStringLiteral("       "),
+                                           reached ? ((run + place) % 3 ? u'1' : u'0') : u' ', QStringLiteral("100"),
+                                           u'*', reached ? u'1' : u' '));
+        }
+        return records;
+    };
+
+    core::History history;
+    QVERIFY(history.resultsOf(ids[0]).empty());
+    std::vector<core::HistoryRecord> start;
+    for (int run = 0; run < 995; ++run)
+        for (const auto &record : block(run)) start.push_back(record);
+    history.assign(start); // 9950 records
+    QVERIFY(agree(history));
+    for (int run = 995; run < 1010; ++run) { // fills the history, then drops the oldest blocks
+        history.appendBlock(block(run));
+        QVERIFY2(agree(history), qPrintable(QStringLiteral("after run %1").arg(run)));
+    }
+    QCOMPARE(history.count(), 9990);
+    QCOMPARE(history.record(1).QuestionId, block(11)[0].QuestionId); // runs 0 to 10 dropped
+    const auto answered = history.resultsOf(ids[2]);
+    QVERIFY(std::count(answered.begin(), answered.end(), core::AnswerResult::Correct) > 0);
+
+    history.clearExclusions();
+    QVERIFY(agree(history));
+    for (const QString &id : ids) QVERIFY(!history.countsAsCorrect(id));
+    QCOMPARE(history.resultsOf(ids[2]), answered); // the results themselves stay
+
+    history.appendBlock(std::vector<core::HistoryRecord>{
+        testsupport::historyRecord(QStringLiteral("4900001"), u'1', QStringLiteral("860"), u'J', u'1')});
+    QVERIFY(agree(history));
+    QVERIFY(history.countsAsCorrect(QStringLiteral("4900001")));
+
+    history.clear();
+    QVERIFY(agree(history));
+    QVERIFY(history.recordsOf(ids[0]).empty());
+    history.appendBlock(block(3));
+    QVERIFY(agree(history));
+}
+
+void TestCore::durableWriteReplacesTheFile_data() {
+    QTest::addColumn<QString>("destination"); // "file", "link" (to a file elsewhere), "dangling link", "none"
+    QTest::newRow("an existing file") << "file";
+    QTest::newRow("a link to a file elsewhere") << "link";
+    QTest::newRow("a link to nothing") << "dangling link";
+    QTest::newRow("no file yet") << "none";
+}
+
+// The new content replaces the name itself: a link there is replaced, and what it pointed to stays as it
+// was. An existing file's permissions are kept. No temporary file is left.
+void TestCore::durableWriteReplacesTheFile() {
+    QFETCH(QString, destination);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rireki"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    writeAll(elsewhere, "theirs");
+    if (destination == QLatin1String("file")) {
+        writeAll(path, "old");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    } else if (destination == QLatin1String("link")) {
+        QVERIFY(QFile::link(elsewhere, path));
+    } else if (destination == QLatin1String("dangling link")) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing")), path));
+    }
+    QVERIFY(platform::writeFileDurably(path, "new\r\n"));
+    const QFileInfo written(path);
+    QVERIFY(written.isFile() && !written.isSymLink());
+    QCOMPARE(readAll(path), QByteArray("new\r\n"));
+    QCOMPARE(readAll(elsewhere), QByteArray("theirs"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+    if (destination == QLatin1String("file"))
+        QCOMPARE(written.permissions() & QFileDevice::Permissions(0x7077), // owner, group, others
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+
+    // A name that cannot be replaced (a folder with something in it) keeps what it holds, and nothing is left.
+    const QString folder = dir.filePath(QStringLiteral("set1"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/inside")));
+    QString error;
+    QVERIFY(!platform::writeFileDurably(folder, "new", &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(folder + QStringLiteral("/inside")).isDir());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
 }
 
 void TestCore::unreadableHistoryIsNeverOverwritten() {
@@ -643,7 +790,7 @@ void TestCore::unreadableHistoryIsNeverOverwritten() {
     const QByteArray damaged("45100011*1100\r\n\x82\x20\r\n");
     writeAll(folder.path(QStringLiteral("rireki")), damaged);
     core::ReadHistory(folder.state);
-    QCOMPARE(folder.state.HistoryCount, 0);
+    QCOMPARE(folder.state.QuestionHistory.count(), 0);
     QVERIFY(folder.state.HistoryUnreadable);
     core::applyDefaultSettings(folder.state);
 
@@ -652,8 +799,8 @@ void TestCore::unreadableHistoryIsNeverOverwritten() {
     QCOMPARE(readAll(folder.path(QStringLiteral("rireki"))), damaged);
 
     // New answers are saved, and the damaged file is kept aside once.
-    folder.state.HistoryCount = 1;
-    folder.state.QuestionHistory[1] = core::historyRecordFromLine(QStringLiteral("4510002") + QStringLiteral("0*1200"));
+    folder.state.QuestionHistory.assign(
+        {core::historyRecordFromLine(QStringLiteral("4510002") + QStringLiteral("0*1200"))});
     QVERIFY(core::SaveAll(folder.state).isEmpty());
     QCOMPARE(readAll(folder.path(QStringLiteral("rireki.bak"))), damaged);
     QCOMPARE(readAll(folder.path(QStringLiteral("rireki"))), QByteArray("45100020*1200\r\n"));
@@ -671,8 +818,8 @@ void TestCore::unreadableHistoryKeepsEarlierCopies() {
     core::ReadHistory(folder.state);
     QVERIFY(folder.state.HistoryUnreadable);
     core::applyDefaultSettings(folder.state);
-    folder.state.HistoryCount = 1;
-    folder.state.QuestionHistory[1] = core::historyRecordFromLine(QStringLiteral("4510003") + QStringLiteral("1*1300"));
+    folder.state.QuestionHistory.assign(
+        {core::historyRecordFromLine(QStringLiteral("4510003") + QStringLiteral("1*1300"))});
     QVERIFY(core::SaveAll(folder.state).isEmpty());
     QCOMPARE(readAll(folder.path(QStringLiteral("rireki.bak"))), damaged);
     QCOMPARE(readAll(folder.path(QStringLiteral("rireki.bak.1"))), QByteArray("first"));
@@ -682,7 +829,8 @@ void TestCore::unreadableHistoryKeepsEarlierCopies() {
     // The same damaged history met again (its save failed last time) is not kept twice.
     writeAll(folder.path(QStringLiteral("rireki")), damaged);
     core::ReadHistory(folder.state);
-    folder.state.HistoryCount = 1;
+    folder.state.QuestionHistory.assign(
+        {core::historyRecordFromLine(QStringLiteral("4510003") + QStringLiteral("1*1300"))});
     QVERIFY(core::SaveAll(folder.state).isEmpty());
     QCOMPARE(QDir(folder.dir.path()).entryList({QStringLiteral("rireki.bak*")}).size(), 3);
 }
@@ -705,8 +853,8 @@ void TestCore::specialHistoryFileIsNeverReplaced() {
     QVERIFY(folder.state.HistoryUnreadable);
     core::applyDefaultSettings(folder.state);
     QVERIFY(core::SaveAll(folder.state).isEmpty()); // nothing new to keep
-    folder.state.HistoryCount = 1;
-    folder.state.QuestionHistory[1] = core::historyRecordFromLine(QStringLiteral("4510003") + QStringLiteral("1*1300"));
+    folder.state.QuestionHistory.assign(
+        {core::historyRecordFromLine(QStringLiteral("4510003") + QStringLiteral("1*1300"))});
     QCOMPARE(core::SaveAll(folder.state), QStringList{"rireki"});
     const QFileInfo info(path);
     QVERIFY(info.exists() && !info.isFile());
@@ -719,9 +867,9 @@ void TestCore::failedSaveKeepsPreviousFileAndNamesIt() {
     writeAll(folder.path(QStringLiteral("rireki")), "45100011*1100\r\n");
     // A folder in place of "set1" cannot be replaced by a file.
     QVERIFY(QDir(folder.dir.path()).mkdir(QStringLiteral("set1")));
-    folder.state.HistoryCount = 1;
-    folder.state.QuestionHistory[1] = core::historyRecordFromLine(QStringLiteral("4510002") + QStringLiteral("0*1200"));
-    folder.state.QuestionHistory[1].QuestionId = QStringLiteral("〜〜〜〜〜〜〜"); // no code page 932 form
+    // No code page 932 form for this id.
+    folder.state.QuestionHistory.assign(
+        {core::historyRecordFromLine(QStringLiteral("〜〜〜〜〜〜〜") + QStringLiteral("0*1200"))});
     const QStringList failed = core::SaveAll(folder.state);
     QCOMPARE(failed, (QStringList{"rireki", "set1"}));
     QCOMPARE(readAll(folder.path(QStringLiteral("rireki"))), QByteArray("45100011*1100\r\n"));
@@ -766,8 +914,8 @@ void TestCore::fullDiskKeepsPreviousFiles() {
     s.Settings[core::RangeSymbol] = QStringLiteral("*");
     for (int g = 1; g <= 10; ++g) s.GenreSelection[g] = QStringLiteral("1");
     const auto answer = core::historyRecordFromLine(QStringLiteral("4510002") + QStringLiteral("0*1200"));
-    for (int k = 11; k <= 20; ++k) s.QuestionHistory[k] = answer;
-    s.HistoryCount = 20;
+    const std::vector<core::HistoryRecord> block(10, answer);
+    s.QuestionHistory.appendBlock(block);
 
     QStringList result;
     {

@@ -33,13 +33,15 @@ QuestionRecord question(const QString &id, const QString &genre, const QString &
 }
 
 void add(AppState &state, const QuestionRecord &q) {
-    state.QuestionBank.push_back(q);
-    state.QuestionCount = static_cast<std::int64_t>(state.QuestionBank.size()) - 1;
+    testsupport::addQuestion(state, q);
 }
 
 // Questions numberedId(first) .. numberedId(last), all of genre 100.
 void addNumbered(AppState &state, int first, int last) {
-    for (int i = first; i <= last; ++i) add(state, question(numberedId(i), QStringLiteral("100")));
+    const auto current = state.QuestionBank.questions();
+    std::vector<QuestionRecord> questions(current.begin(), current.end());
+    for (int i = first; i <= last; ++i) questions.push_back(question(numberedId(i), QStringLiteral("100")));
+    state.QuestionBank = core::Bank(std::move(questions));
 }
 
 // By genre, every genre selected, no exclusion, no figures; files go to folder.
@@ -48,17 +50,13 @@ AppState makeState(const QString &folder) {
     state.Settings = {QString(),           QStringLiteral("0"), QStringLiteral("0"),
                       QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("*")};
     state.RunLength = 10;
-    state.StartMode = 0;
+    state.StartMode = core::StartMode::BySelection;
     return state;
 }
 
 void addHistory(AppState &state, const QString &id, const QString &result, const QString &flag) {
-    auto &record = state.QuestionHistory[static_cast<size_t>(++state.HistoryCount)];
-    record.QuestionId = id;
-    record.Result = result;
-    record.GenreCode = QStringLiteral("100");
-    record.RangeSymbol = QStringLiteral("*");
-    record.ExclusionFlag = flag;
+    testsupport::appendHistory(state, {testsupport::historyRecord(id, result.front().unicode(), QStringLiteral("100"),
+                                                                  u'*', flag.front().unicode())});
 }
 
 // "246" -> choices 2, 4 and "解なし" (6) marked.
@@ -70,7 +68,7 @@ void mark(drill::HiddenFields &fields, const QString &choices) {
 drill::HiddenFields fieldsFor(const AppState &state, std::int64_t index) {
     drill::HiddenFields fields;
     drill::clearHiddenFields(fields);
-    drill::loadQuestionFields(fields, index, drill::questionAt(state, index));
+    drill::loadQuestionFields(fields, index, state.QuestionBank.question(index));
     return fields;
 }
 
@@ -246,8 +244,7 @@ private slots:
         addHistory(state, QStringLiteral("4200001"), QStringLiteral("0"), QStringLiteral("1"));
         addHistory(state, QStringLiteral("4200001"), QStringLiteral("1"), QStringLiteral("0"));
         addHistory(state, QStringLiteral("4200002"), QStringLiteral("1"), QStringLiteral("1"));
-        state.QuestionHistory[static_cast<size_t>(++state.HistoryCount)] =
-            drill::placeholderRecord(QStringLiteral("*"));
+        testsupport::appendHistory(state, {drill::placeholderRecord(QStringLiteral("*"))});
         QCOMPARE(drill::pastResultsText(state, 1), QStringLiteral("2 / 3"));
     }
 
@@ -366,7 +363,7 @@ private slots:
             add(state, question(QString::fromLatin1(id), QStringLiteral("100")));
         drill::RunState run;
         QCOMPARE(drill::openRun(state, run), first);
-        if (first != 0 && first < state.QuestionCount) {
+        if (first != 0 && first < state.QuestionBank.count()) {
             // Then every following question in bank order, whatever its genre.
             state.GenreSelection[1] = QStringLiteral("0");
             answer(state, run, true);
@@ -386,16 +383,16 @@ private slots:
         QCOMPARE(drill::nextQuestion(state, run).index, 4LL);
         const auto outcome = answer(state, run, false);
         QVERIFY(outcome.runOver && outcome.showJudgment);
-        QCOMPARE(state.HistoryCount, 10LL);
-        QCOMPARE(state.QuestionHistory[2].QuestionId, QStringLiteral("4600002"));
-        QCOMPARE(state.QuestionHistory[2].Result, QStringLiteral("0"));
-        QCOMPARE(core::historyLine(state.QuestionHistory[3]), QStringLiteral("        *  "));
+        QCOMPARE(state.QuestionHistory.count(), 10LL);
+        QCOMPARE(state.QuestionHistory.record(2).QuestionId, QStringLiteral("4600002"));
+        QCOMPARE(state.QuestionHistory.record(2).Result, core::AnswerResult::Wrong);
+        QCOMPARE(core::historyLine(state.QuestionHistory.record(3)), QStringLiteral("        *  "));
     }
 
     void startNumberWrapsAround() {
         AppState state = makeState(dir_.path());
         addNumbered(state, 1, 5);
-        state.StartMode = 1;
+        state.StartMode = core::StartMode::FromStartNumber;
         state.StartNumber = 5;
         // A start-number run never ends by itself, whatever the by-genre count says.
         state.Settings[core::ExcludeCorrect] = QStringLiteral("1");
@@ -420,13 +417,13 @@ private slots:
             outcome = answer(state, run, p % 3 != 0);
             QCOMPARE(outcome.runOver, p == 10);
             QCOMPARE(outcome.showJudgment, p == 10);
-            QCOMPARE(state.HistoryCount, p == 10 ? 10LL : 0LL);
+            QCOMPARE(state.QuestionHistory.count(), p == 10 ? 10LL : 0LL);
         }
         QCOMPARE(state.RunCorrectCount, 7LL);
         QCOMPARE(state.RunWrongCount, 3LL);
-        QCOMPARE(state.QuestionHistory[3].Result, QStringLiteral("0"));
-        QCOMPARE(state.QuestionHistory[4].ExclusionFlag, QStringLiteral("1"));
-        QCOMPARE(state.QuestionHistory[4].RangeSymbol, QStringLiteral("*"));
+        QCOMPARE(state.QuestionHistory.record(3).Result, core::AnswerResult::Wrong);
+        QCOMPARE(state.QuestionHistory.record(4).Exclusion, core::ExclusionFlag::Excluded);
+        QCOMPARE(state.QuestionHistory.record(4).RangeSymbol, QChar(u'*'));
         // Saved by the window right after the banner is on screen, not only when the menu closes.
         QVERIFY(outcome.saveDue);
         QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("rireki"))));
@@ -455,9 +452,9 @@ private slots:
         drill::RunState run;
         drill::openRun(state, run);
         answer(state, run, true);
-        QCOMPARE(state.HistoryCount, 1LL);
-        QCOMPARE(state.QuestionHistory[1].RangeSymbol, written);
-        QCOMPARE(core::historyLine(state.QuestionHistory[1]).size(), 13);
+        QCOMPARE(state.QuestionHistory.count(), 1LL);
+        QCOMPARE(QString(state.QuestionHistory.record(1).RangeSymbol), written);
+        QCOMPARE(core::historyLine(state.QuestionHistory.record(1)).size(), 13);
     }
 
     void earlyEnd_data() {
@@ -476,7 +473,7 @@ private slots:
         addNumbered(state, 1, bankSize);
         for (int i = 1; i <= answeredBefore; ++i)
             addHistory(state, numberedId(i), QStringLiteral("1"), QStringLiteral("1"));
-        const std::int64_t before = state.HistoryCount;
+        const std::int64_t before = state.QuestionHistory.count();
         state.RemainingCount = excludeCorrect == QLatin1String("1") ? 4 : 0; // as the menu computes it
         drill::RunState run;
         drill::openRun(state, run);
@@ -485,11 +482,11 @@ private slots:
             const auto outcome = answer(state, run, true);
             QCOMPARE(outcome.runOver, p == 4);
         }
-        QCOMPARE(state.HistoryCount, before + 10);
+        QCOMPARE(state.QuestionHistory.count(), before + 10);
         for (std::int64_t k = 1; k <= 10; ++k) {
-            const auto &record = state.QuestionHistory[static_cast<size_t>(before + k)];
+            const auto &record = state.QuestionHistory.record(before + k);
             QCOMPARE(record.QuestionId == QString(7, QLatin1Char(' ')), k > 4);
-            QCOMPARE(record.ExclusionFlag, k > 4 ? QStringLiteral(" ") : QStringLiteral("1"));
+            QCOMPARE(record.Exclusion, k > 4 ? core::ExclusionFlag::None : core::ExclusionFlag::Excluded);
         }
     }
 
@@ -517,9 +514,9 @@ private slots:
             outcome = answer(state, run, true);
         }
         QVERIFY(outcome.runOver && outcome.showJudgment);
-        QCOMPARE(state.HistoryCount, 10LL);
+        QCOMPARE(state.QuestionHistory.count(), 10LL);
         for (std::int64_t k = 1; k <= 10; ++k)
-            QCOMPARE(state.QuestionHistory[static_cast<size_t>(k)].Result, QStringLiteral("1"));
+            QCOMPARE(state.QuestionHistory.record(k).Result, core::AnswerResult::Correct);
     }
 
     void byExaminationAcrossBlocks() {
@@ -534,7 +531,7 @@ private slots:
             QVERIFY(!outcome.runOver && !outcome.showJudgment);
         }
         QCOMPARE(run.Position, 0LL);
-        QCOMPARE(state.HistoryCount, 10LL);
+        QCOMPARE(state.QuestionHistory.count(), 10LL);
         const auto next = drill::nextQuestion(state, run);
         QVERIFY(next.newBlock);
         QCOMPARE(next.index, 11LL);
@@ -565,11 +562,12 @@ private slots:
         run.QuestionIndex[1] = 1;
         run.Results[1] = 1;
         drill::appendHistoryBlock(state, run, 1);
-        QCOMPARE(state.HistoryCount, after);
-        QCOMPARE(state.QuestionHistory[1].QuestionId, QStringLiteral("%1").arg(dropped + 1, 7, 10, QLatin1Char('0')));
-        QCOMPARE(state.QuestionHistory[static_cast<size_t>(after - 10)].QuestionId,
+        QCOMPARE(state.QuestionHistory.count(), after);
+        QCOMPARE(state.QuestionHistory.record(1).QuestionId,
+                 QStringLiteral("%1").arg(dropped + 1, 7, 10, QLatin1Char('0')));
+        QCOMPARE(state.QuestionHistory.record(after - 10).QuestionId,
                  QStringLiteral("%1").arg(before, 7, 10, QLatin1Char('0')));
-        QCOMPARE(state.QuestionHistory[static_cast<size_t>(after - 9)].QuestionId, QStringLiteral("4900001"));
+        QCOMPARE(state.QuestionHistory.record(after - 9).QuestionId, QStringLiteral("4900001"));
     }
 
     // A block that a run in bank order completes, with no banner to wait for, is saved at once.
@@ -603,7 +601,7 @@ private slots:
         state.GenreSelection[9] = QStringLiteral("0");
         drill::RunState run;
         QCOMPARE(drill::openRun(state, run), 0LL);
-        QCOMPARE(state.HistoryCount, 0LL);
+        QCOMPARE(state.QuestionHistory.count(), 0LL);
     }
 
     void figureSearch_data() {

@@ -88,7 +88,7 @@ AppState makeState(const QString &folder, int questions, const QString &selectMo
 
 // A start-number run opened straight on question `number`.
 drill::FrmMondai *openOn(AppState &state, std::int64_t number) {
-    state.StartMode = 1;
+    state.StartMode = core::StartMode::FromStartNumber;
     state.StartNumber = number;
     return drill::openQuestionWindow(state, nullptr);
 }
@@ -196,7 +196,7 @@ private slots:
         QVERIFY(shown(window, "cmdBack") && !shown(window, "cmdNext") && !shown(window, "cmdHantei"));
         QCOMPARE(window->label("lblScore")->text(), QStringLiteral("8 / 2"));
         QCOMPARE(runButtons(window)[2], QStringLiteral("×"));
-        QCOMPARE(state.HistoryCount, 10LL);
+        QCOMPARE(state.QuestionHistory.count(), 10LL);
         QCOMPARE(fileLines(dir_.filePath(QStringLiteral("rireki"))), 10);
 
         QTest::mouseClick(button(window, "cmdBack"), Qt::LeftButton);
@@ -218,7 +218,7 @@ private slots:
         QVERIFY(banners.shown.isEmpty());
         QVERIFY(shown(window, "cmdNext"));
         QCOMPARE(runButtons(window), QStringList(10, QStringLiteral("○")));
-        QCOMPARE(state.HistoryCount, 10LL);
+        QCOMPARE(state.QuestionHistory.count(), 10LL);
 
         // The finished block can still be reviewed.
         QTest::mouseClick(window->cmdRireki[0], Qt::LeftButton);
@@ -235,9 +235,9 @@ private slots:
         // The end of the bank ends the run: one banner for the whole run, the block padded.
         QCOMPARE(banners.elements, QList<int>{20}); // 14 of 15
         QVERIFY(shown(window, "cmdBack"));
-        QCOMPARE(state.HistoryCount, 20LL);
-        QCOMPARE(state.QuestionHistory[15].QuestionId, QStringLiteral("4200015"));
-        QCOMPARE(state.QuestionHistory[16].Result, QStringLiteral(" "));
+        QCOMPARE(state.QuestionHistory.count(), 20LL);
+        QCOMPARE(state.QuestionHistory.record(15).QuestionId, QStringLiteral("4200015"));
+        QCOMPARE(state.QuestionHistory.record(16).Result, core::AnswerResult::NotReached);
     }
 
     void reviewShowsMarksAndVerdictAndChangesNothing() {
@@ -301,8 +301,8 @@ private slots:
         QFETCH(QString, focused);
         QFETCH(int, messages);
         AppState &state = kept(makeState(dir_.path(), 3, QStringLiteral("0"), QStringLiteral("0")));
-        state.QuestionBank[3].SEIKAI[1] = QStringLiteral("1");
-        state.QuestionBank[3].SEIKAI[2] = QStringLiteral("3");
+        testsupport::editQuestion(state, 3, [&](core::QuestionRecord &q) { q.SEIKAI[1] = QStringLiteral("1"); });
+        testsupport::editQuestion(state, 3, [&](core::QuestionRecord &q) { q.SEIKAI[2] = QStringLiteral("3"); });
         QPointer<drill::FrmMondai> window = openOn(state, 3);
         QVERIFY(window);
         QTest::keyClick(button(window, focused.toLatin1().constData()), Qt::Key_A, Qt::ControlModifier);
@@ -345,7 +345,7 @@ private slots:
         QVERIFY(!window);
         QVERIFY(menu.isVisible());
         QCOMPARE(menu.frameGeometry().topLeft(), moved);
-        QCOMPARE(state.HistoryCount, 0LL);
+        QCOMPARE(state.QuestionHistory.count(), 0LL);
         QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("rireki"))));
     }
 
@@ -378,7 +378,7 @@ private slots:
                 QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(20, 20));
             });
         });
-        state.StartMode = 0;
+        state.StartMode = core::StartMode::BySelection;
         QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, nullptr);
         QVERIFY(window);
         for (int p = 1; p <= 10; ++p) {
@@ -438,8 +438,8 @@ private slots:
         QVERIFY(testsupport::writePicture(program + QStringLiteral("/fig.png"), QSize(400, 300), Qt::darkCyan));
         AppState &state = kept(makeState(root.path(), 2, QStringLiteral("0"), QStringLiteral("0")));
         state.Settings[core::NoFigures] = noFigures;
-        state.QuestionBank[1].M_GAZO_FILE_NAME = fileName;
-        state.QuestionBank[1].K_GAZO_FILE_NAME = fileName;
+        testsupport::editQuestion(state, 1, [&](core::QuestionRecord &q) { q.M_GAZO_FILE_NAME = fileName; });
+        testsupport::editQuestion(state, 1, [&](core::QuestionRecord &q) { q.K_GAZO_FILE_NAME = fileName; });
         QPointer<drill::FrmMondai> window = openOn(state, 1);
         QVERIFY(window);
         QLabel *thumbnail = window->label("imgMgazo");
@@ -467,8 +467,10 @@ private slots:
         QVERIFY(testsupport::writePicture(zuhan + QStringLiteral("/good.png"), QSize(200, 100), Qt::darkRed));
         QVERIFY(testsupport::writeNotAPicture(zuhan + QStringLiteral("/broken.jpg"), "no picture here"));
         AppState &state = kept(makeState(root.path(), 2, QStringLiteral("0"), QStringLiteral("0")));
-        state.QuestionBank[1].M_GAZO_FILE_NAME = QStringLiteral("good.png");
-        state.QuestionBank[2].M_GAZO_FILE_NAME = QStringLiteral("broken.jpg");
+        testsupport::editQuestion(state, 1,
+                                  [&](core::QuestionRecord &q) { q.M_GAZO_FILE_NAME = QStringLiteral("good.png"); });
+        testsupport::editQuestion(state, 2,
+                                  [&](core::QuestionRecord &q) { q.M_GAZO_FILE_NAME = QStringLiteral("broken.jpg"); });
         QPointer<drill::FrmMondai> window = openOn(state, 1);
         QVERIFY(!window->label("imgMgazo")->pixmap().isNull());
         answerOnScreen(window, true);

@@ -2,6 +2,7 @@
 #include "app/menu_requests.h"
 #include "core/app_state.h"
 #include "core/genre_table.h"
+#include "core/history_file.h"
 #include "graphs/frm_graph1.h"
 #include "graphs/frm_graph2.h"
 #include "graphs/frm_kigo.h"
@@ -27,13 +28,11 @@ namespace {
 void addRun(core::AppState &state, const QString &results, const QString &symbol,
             const QString &genre = QStringLiteral("100")) {
     for (const QChar result : results) {
-        auto &record = state.QuestionHistory[static_cast<size_t>(++state.HistoryCount)];
         const bool unanswered = result == QLatin1Char(' ');
-        record.QuestionId = unanswered ? QStringLiteral("       ") : QStringLiteral("4500001");
-        record.Result = QString(result);
-        record.GenreCode = unanswered ? QStringLiteral(" ") : genre;
-        record.RangeSymbol = symbol;
-        record.ExclusionFlag = unanswered ? QStringLiteral(" ") : QStringLiteral("1");
+        testsupport::appendHistory(
+            state, {testsupport::historyRecord(unanswered ? QStringLiteral("       ") : QStringLiteral("4500001"),
+                                               result.unicode(), unanswered ? QStringLiteral(" ") : genre,
+                                               core::historySymbolColumn(symbol).unicode(), unanswered ? u' ' : u'1')});
     }
 }
 

@@ -51,7 +51,7 @@ private:
             owner->show();
             return owner->findChild<QPushButton *>(QStringLiteral("cmdHelp"));
         }
-        state.StartMode = 1;
+        state.StartMode = core::StartMode::FromStartNumber;
         state.StartNumber = 1;
         drill::FrmMondai *question = drill::openQuestionWindow(state, nullptr);
         return question ? question->button("cmdHelp") : nullptr;

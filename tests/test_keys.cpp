@@ -119,9 +119,9 @@ private:
             // By genre with exclusion and one question left: the first verdict ends the run.
             state.Settings[core::ExcludeCorrect] = QStringLiteral("1");
             state.RemainingCount = 1;
-            state.StartMode = 0;
+            state.StartMode = core::StartMode::BySelection;
         } else {
-            state.StartMode = 1;
+            state.StartMode = core::StartMode::FromStartNumber;
             state.StartNumber = 1;
         }
         drill::FrmMondai *window = drill::openQuestionWindow(state, nullptr);
@@ -313,7 +313,7 @@ private slots:
         QVERIFY(menu.isVisible());
         QCOMPARE(bannerKeys, 1);
         QCOMPARE(state.RunCorrectCount, 10LL);
-        QCOMPARE(state.HistoryCount, 10LL);
+        QCOMPARE(state.QuestionHistory.count(), 10LL);
         QCOMPARE(presses + bannerKeys, 31);
         QVERIFY(boxes_.shown.isEmpty());
     }
@@ -435,7 +435,7 @@ private slots:
         }
         if (goneOn) press(window, QStringLiteral("Enter"));
         QVERIFY(boxes_.shown.isEmpty());
-        const std::int64_t historyBefore = state.HistoryCount;
+        const std::int64_t historyBefore = state.QuestionHistory.count();
         if (!answer.isEmpty())
             boxes_.answers = {answer == QLatin1String("Yes") ? platform::MessageAnswer::Yes
                                                              : platform::MessageAnswer::No};
@@ -449,7 +449,7 @@ private slots:
             QCOMPARE(boxes_.shown[0].buttons, platform::MessageButtons::YesNo);
         }
         QCOMPARE(window.isNull(), closes);
-        QCOMPARE(state.HistoryCount, historyBefore); // leaving records nothing, asked or not
+        QCOMPARE(state.QuestionHistory.count(), historyBefore); // leaving records nothing, asked or not
         if (!closes) QVERIFY(window->isVisible());
     }
 
@@ -490,8 +490,8 @@ private slots:
             clear->setFocus();
             press(window, QStringLiteral("Enter"));
             QTRY_VERIFY(!asked.isEmpty());
-            QCOMPARE(state.HistoryCount, 1LL);
-            QCOMPARE(state.QuestionHistory[1].ExclusionFlag, QStringLiteral("1"));
+            QCOMPARE(state.QuestionHistory.count(), 1LL);
+            QCOMPARE(state.QuestionHistory.record(1).Exclusion, core::ExclusionFlag::Excluded);
             window->close();
         }
         QVERIFY(!QApplication::activeModalWidget());
@@ -663,7 +663,9 @@ private slots:
         QVERIFY(testsupport::writePicture(drives.programFolder(QStringLiteral("c")) + QStringLiteral("/zuhan/fig.png"),
                                           QSize(120, 80), Qt::darkCyan));
         AppState state0 = makeState(dir_.path());
-        if (figure) state0.QuestionBank[1].M_GAZO_FILE_NAME = QStringLiteral("fig.png");
+        if (figure)
+            testsupport::editQuestion(state0, 1,
+                                      [](core::QuestionRecord &q) { q.M_GAZO_FILE_NAME = QStringLiteral("fig.png"); });
         AppState &state = kept(std::move(state0));
         QPointer<drill::FrmMondai> window = windowIn(state, QStringLiteral("answering"));
         QVERIFY(window);

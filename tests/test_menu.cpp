@@ -27,12 +27,12 @@ using testsupport::readAll;
 
 // 100 questions, ten of each genre (question q has genre index 1 + (q - 1) % 10).
 void fillBank(core::AppState &state, int questions = 100) {
-    state.QuestionCount = questions;
-    state.QuestionBank.assign(questions + 1, {});
-    for (int q = 1; q <= questions; ++q) {
-        state.QuestionBank[q].MONDAI_ID = QStringLiteral("45%1").arg(q, 5, 10, QLatin1Char('0'));
-        state.QuestionBank[q].GENRE = core::GenreTable()[1 + (q - 1) % 10].code;
-    }
+    testsupport::fillBank(state, questions, [](int q) {
+        core::QuestionRecord question;
+        question.MONDAI_ID = QStringLiteral("45%1").arg(q, 5, 10, QLatin1Char('0'));
+        question.GENRE = core::GenreTable()[1 + (q - 1) % 10].code;
+        return question;
+    });
 }
 
 } // namespace
@@ -147,11 +147,9 @@ void TestMenu::remainingCount() {
         for (int q = 1; q <= 5; ++q) addHistory(state, q, "1", "1");
         for (int q = 41; q <= 50; ++q) addHistory(state, q, "0", "1");
         for (int q = 51; q <= 60; ++q) addHistory(state, q, "1", "0");
-        for (int k = 0; k < 10; ++k) {
-            auto &placeholder = state.QuestionHistory[++state.HistoryCount];
-            placeholder = {QStringLiteral("       "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("*"),
-                           QStringLiteral(" ")};
-        }
+        for (int k = 0; k < 10; ++k)
+            testsupport::appendHistory(
+                state, {testsupport::historyRecord(QStringLiteral("       "), u' ', QStringLiteral(" "), u'*', u' ')});
     } else if (history == 2) {
         for (int q = 100; q >= 1; --q) addHistory(state, q, "1", "1");
     }

@@ -55,31 +55,25 @@ void setGenreLine(AppState &state, const QString &tenFlags) {
     for (int g = 1; g <= core::kGenreCount; ++g) state.GenreSelection[g] = tenFlags.at(g - 1);
 }
 
-// Defaults, then `count` answered records (id 42000k, correct, counted), one unanswered place, and a record
-// beyond HistoryCount that no command may touch.
+// Defaults, then `count` records: answered ones (id 42000k, correct, counted) and one unanswered place last.
 AppState stateWithHistory(const QString &folder, int count) {
     AppState state = testsupport::stateIn(folder);
     core::applyDefaultSettings(state);
-    for (int k = 1; k <= count; ++k) {
-        auto &record = state.QuestionHistory[static_cast<size_t>(k)];
-        record = {testsupport::numberedId(k), QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("*"),
-                  QStringLiteral("1")};
-    }
-    state.HistoryCount = count;
+    std::vector<core::HistoryRecord> records;
+    for (int k = 1; k < count; ++k)
+        records.push_back(
+            testsupport::historyRecord(testsupport::numberedId(k), u'1', QStringLiteral("100"), u'*', u'1'));
     if (count > 0)
-        state.QuestionHistory[static_cast<size_t>(count)] = {QString(7, QLatin1Char(' ')), QStringLiteral(" "),
-                                                             QStringLiteral(" "), QStringLiteral("*"),
-                                                             QStringLiteral(" ")};
-    state.QuestionHistory[static_cast<size_t>(count + 1)] = {QStringLiteral("beyond!"), QStringLiteral("1"),
-                                                             QStringLiteral("100"), QStringLiteral("A"),
-                                                             QStringLiteral("1")};
+        records.push_back(
+            testsupport::historyRecord(QString(7, QLatin1Char(' ')), u' ', QStringLiteral(" "), u'*', u' '));
+    state.QuestionHistory.assign(std::move(records));
     return state;
 }
 
 QByteArray historyFile(const AppState &state) {
     QByteArray bytes;
-    for (std::int64_t k = 1; k <= state.HistoryCount; ++k)
-        bytes += core::historyLine(state.QuestionHistory[static_cast<size_t>(k)]).toLatin1() + "\r\n";
+    for (std::int64_t k = 1; k <= state.QuestionHistory.count(); ++k)
+        bytes += core::historyLine(state.QuestionHistory.record(k)).toLatin1() + "\r\n";
     return bytes;
 }
 
@@ -272,14 +266,13 @@ void TestOptions::clearExclusions() {
     const auto outcome = options::clearExclusions(state);
     QVERIFY(outcome.cleared);
     QVERIFY(outcome.saveFailures.isEmpty());
-    QCOMPARE(state.HistoryCount, std::int64_t(count));
+    QCOMPARE(state.QuestionHistory.count(), std::int64_t(count));
     for (int k = 1; k <= count; ++k) {
-        const auto &record = state.QuestionHistory[static_cast<size_t>(k)];
-        QCOMPARE(record.ExclusionFlag, QStringLiteral("0"));
-        QCOMPARE(core::historyLine(record).left(9), core::historyLine(before[static_cast<size_t>(k)]).left(9));
-        QCOMPARE(record.GenreCode, before[static_cast<size_t>(k)].GenreCode);
+        const auto &record = state.QuestionHistory.record(k);
+        QCOMPARE(record.Exclusion, core::ExclusionFlag::Cleared);
+        QCOMPARE(core::historyLine(record).left(9), core::historyLine(before.record(k)).left(9));
+        QCOMPARE(record.GenreCode, before.record(k).GenreCode);
     }
-    QCOMPARE(core::historyLine(state.QuestionHistory[static_cast<size_t>(count + 1)]), QStringLiteral("beyond!1A1100"));
     // Saved at once; nothing to save when nothing changed.
     const QString rireki = dir.filePath(QStringLiteral("rireki"));
     QCOMPARE(QFile::exists(rireki), count > 0);
@@ -304,12 +297,7 @@ void TestOptions::clearHistory() {
     const auto outcome = options::clearHistory(state);
     QVERIFY(outcome.cleared);
     QVERIFY(outcome.saveFailures.isEmpty());
-    QCOMPARE(state.HistoryCount, 0);
-    for (int k = 1; k <= count; ++k) {
-        const auto &r = state.QuestionHistory[static_cast<size_t>(k)];
-        QCOMPARE(r.QuestionId + r.Result + r.GenreCode + r.RangeSymbol + r.ExclusionFlag, QString());
-    }
-    QCOMPARE(core::historyLine(state.QuestionHistory[static_cast<size_t>(count + 1)]), QStringLiteral("beyond!1A1100"));
+    QCOMPARE(state.QuestionHistory.count(), 0);
     const QString rireki = dir.filePath(QStringLiteral("rireki"));
     const QString copy = dir.filePath(QStringLiteral("rireki.bak"));
     if (count == 0) {
@@ -328,9 +316,8 @@ void TestOptions::clearHistoryKeepsOneGeneration() {
     QTemporaryDir dir;
     AppState state = stateWithHistory(dir.path(), 10);
     QVERIFY(options::clearHistory(state).cleared);
-    state.QuestionHistory[1] = {QStringLiteral("4900001"), QStringLiteral("0"), QStringLiteral("860"),
-                                QStringLiteral("J"), QStringLiteral("1")};
-    state.HistoryCount = 1;
+    state.QuestionHistory.assign(
+        {testsupport::historyRecord(QStringLiteral("4900001"), u'0', QStringLiteral("860"), u'J', u'1')});
     QVERIFY(options::clearHistory(state).cleared);
     QCOMPARE(testsupport::readAll(dir.filePath(QStringLiteral("rireki.bak"))), QByteArray("49000010J1860\r\n"));
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("rireki.bak*")}), QStringList{"rireki.bak"});

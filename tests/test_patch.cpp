@@ -1,6 +1,7 @@
 // The patch program: both files replaced or none, the user's files untouched, and its window.
 #include "patch/main_form.h"
 #include "patch/patch_update.h"
+#include "platform/file_operations.h"
 #include "platform/scripted_message_boxes.h"
 
 #include <QDir>
@@ -104,6 +105,15 @@ public:
 private:
     bool dropped_ = false;
     bool possible_ = true;
+};
+
+// Neither a second name nor a copy can be made while this lives.
+class NoSpareCopy : public platform::FileOperations {
+public:
+    NoSpareCopy() { platform::setFileOperations(this); }
+    ~NoSpareCopy() override { platform::setFileOperations(nullptr); }
+    bool link(const QString &, const QString &) override { return false; }
+    bool copy(const QString &, const QString &) override { return false; }
 };
 
 } // namespace
@@ -225,6 +235,56 @@ private slots:
         QVERIFY(outcome.message.contains(QStringLiteral("変更していません")));
         QCOMPARE(contents(s.install), before);
         QVERIFY(QFileInfo(s.at(patch::kProgramFile)).isExecutable());
+    }
+
+    // The new program can be run by whoever could run or read the old one, and always by its owner.
+    void programPermissions_data() {
+        QTest::addColumn<int>("before"); // octal mode of the old program
+        QTest::addColumn<int>("after");
+        QTest::newRow("owner only, not executable") << 0600 << 0700;
+        QTest::newRow("group may read, nobody run") << 0640 << 0750;
+        QTest::newRow("owner runs, the others read") << 0744 << 0755;
+        QTest::newRow("everyone runs") << 0755 << 0755;
+    }
+    void programPermissions() {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        Setting s;
+        QVERIFY(s.installVelk());
+        QVERIFY(s.writePayloads());
+        const auto mode = [](int bits) {
+            QFileDevice::Permissions permissions;
+            const QFileDevice::Permission owner[] = {QFile::ExeOwner, QFile::WriteOwner, QFile::ReadOwner};
+            const QFileDevice::Permission group[] = {QFile::ExeGroup, QFile::WriteGroup, QFile::ReadGroup};
+            const QFileDevice::Permission other[] = {QFile::ExeOther, QFile::WriteOther, QFile::ReadOther};
+            for (int b = 0; b < 3; ++b) {
+                if (bits & (0100 << b)) permissions |= owner[b];
+                if (bits & (010 << b)) permissions |= group[b];
+                if (bits & (01 << b)) permissions |= other[b];
+            }
+            return permissions;
+        };
+        QVERIFY(QFile::setPermissions(s.at(patch::kProgramFile), mode(before)));
+        QVERIFY(patch::applyPatch(s.bundle, s.install).updated);
+        QCOMPARE(QFileInfo(s.at(patch::kProgramFile)).permissions() & QFileDevice::Permissions(0x7077), mode(after));
+    }
+
+    // Without a spare copy of the old program nothing may be replaced: it could not be put back.
+    void spareCopyFails() {
+        Setting s;
+        QVERIFY(s.installVelk());
+        QVERIFY(s.writePayloads());
+        const auto before = contents(s.install);
+        patch::Outcome outcome;
+        {
+            NoSpareCopy failing;
+            outcome = patch::applyPatch(s.bundle, s.install);
+        }
+        QVERIFY(!outcome.updated);
+        QVERIFY2(outcome.message.contains(QDir::toNativeSeparators(QDir::cleanPath(s.at(patch::kProgramFile)))),
+                 qPrintable(outcome.message));
+        QVERIFY(outcome.message.contains(QStringLiteral("変更していません")));
+        QCOMPARE(contents(s.install), before);
     }
 
     void window_data() {

@@ -70,14 +70,13 @@ void compareStrings(const QString &actual, const QString &expected, const char *
 }
 
 void compareBanks(const core::AppState &actual, const core::AppState &expected) {
-    QCOMPARE(actual.QuestionCount, expected.QuestionCount);
-    QCOMPARE(actual.QuestionBank.size(), expected.QuestionBank.size());
+    QCOMPARE(actual.QuestionBank.count(), expected.QuestionBank.count());
     compareStrings(actual.TitleText, expected.TitleText, "title", 0);
     compareStrings(actual.HeaderLine2, expected.HeaderLine2, "header line 2", 0);
     compareStrings(actual.HeaderLine3, expected.HeaderLine3, "header line 3", 0);
-    for (size_t k = 0; k < actual.QuestionBank.size(); ++k) {
-        const auto a = core::recordFields(actual.QuestionBank[k]);
-        const auto e = core::recordFields(expected.QuestionBank[k]);
+    for (std::int64_t k = 1; k <= actual.QuestionBank.count(); ++k) {
+        const auto a = core::recordFields(actual.QuestionBank.question(k));
+        const auto e = core::recordFields(expected.QuestionBank.question(k));
         for (size_t f = 0; f < a.size(); ++f) {
             compareStrings(*a[f], *e[f], "field", static_cast<qint64>(k));
             if (QTest::currentTestFailed()) return;
@@ -248,7 +247,7 @@ void TestStartup::unreadableBankIsTheSameThroughTheCache() {
         core::AppState state = folder.fresh();
         QCOMPARE(readCached(folder, state).first, false);
         QCOMPARE(state.TitleText, QStringLiteral("問題集 2004"));
-        QCOMPARE(state.QuestionCount, 0);
+        QCOMPARE(state.QuestionBank.count(), 0);
     }
     QVERIFY(!QFileInfo::exists(folder.cacheFile()));
 }
@@ -300,8 +299,8 @@ void TestStartup::unreadableHistoryIsNoticed() {
     QCOMPARE(boxes.boxes.shown[0].title, QStringLiteral("メッセージ"));
     QCOMPARE(boxes.boxes.shown[0].text, app::historyUnreadableMessage(QStringLiteral("rireki")));
     QVERIFY(boxes.boxes.shown[0].text.contains(QStringLiteral("「rireki」")));
-    QCOMPARE(state.HistoryCount, 0);
-    QCOMPARE(state.QuestionCount, 20);
+    QCOMPARE(state.QuestionHistory.count(), 0);
+    QCOMPARE(state.QuestionBank.count(), 20);
 }
 
 // The program as a user starts it, many times in a row: each start must come up, close when asked (as a

@@ -134,9 +134,8 @@ void TestStudy::masteryLevel() {
     smallBank(state);
     for (const QChar c : history) {
         if (c == QLatin1Char('p')) {
-            auto &record = state.QuestionHistory[static_cast<size_t>(++state.HistoryCount)];
-            record = core::HistoryRecord{QString(7, QLatin1Char(' ')), QStringLiteral(" "), QStringLiteral(" "),
-                                         QStringLiteral("*"), QStringLiteral(" ")};
+            testsupport::appendHistory(state, {testsupport::historyRecord(QString(7, QLatin1Char(' ')), u' ',
+                                                                          QStringLiteral(" "), u'*', u' ')});
         } else if (c == QLatin1Char('o')) {
             testsupport::addHistory(state, 2, "0", "1");
         } else if (c == QLatin1Char('c')) {
@@ -151,9 +150,14 @@ void TestStudy::masteryLevel() {
 }
 
 void TestStudy::lastFiveResults() {
-    QCOMPARE(study::lastResults(u"0111 0 11"), QStringLiteral("×○○○×○○").right(5));
-    QCOMPARE(study::lastResults(u"10"), QStringLiteral("○×"));
-    QCOMPARE(study::lastResults(u""), QString());
+    const auto results = [](const char16_t *text) {
+        std::vector<core::AnswerResult> list;
+        for (const char16_t *c = text; *c; ++c) list.push_back(core::AnswerResult{*c});
+        return list;
+    };
+    QCOMPARE(study::lastResults(results(u"0111 0 11")), QStringLiteral("×○○○×○○").right(5));
+    QCOMPARE(study::lastResults(results(u"10")), QStringLiteral("○×"));
+    QCOMPARE(study::lastResults(results(u"")), QString());
 }
 
 void TestStudy::searchFolding_data() {
@@ -234,14 +238,15 @@ void TestStudy::searchFindsQuestionChoicesAndExplanation() {
 void TestStudy::drawNeverTwice() {
     AppState state;
     smallBank(state);
-    state.QuestionBank[2].MONDAI_ID = state.QuestionBank[1].MONDAI_ID; // one id twice in the bank
+    // One id twice in the bank.
+    testsupport::editQuestion(state, 2, [&](core::QuestionRecord &q) { q.MONDAI_ID = testsupport::numberedId(1); });
     platform::ClockRandomSource random(7);
     std::vector<std::int64_t> listed{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3, 4};
     for (int round = 0; round < 50; ++round) {
         const auto run = study::drawFromList(state, listed, random);
         QCOMPARE(run.size(), size_t(9)); // nine distinct ids
         QSet<QString> ids;
-        for (std::int64_t index : run) ids.insert(state.QuestionBank[static_cast<size_t>(index)].MONDAI_ID);
+        for (std::int64_t index : run) ids.insert(state.QuestionBank.question(index).MONDAI_ID);
         QCOMPARE(ids.size(), 9);
     }
     // Every listed question can be drawn.
@@ -382,7 +387,7 @@ void TestStudy::runFromOverviewIsRecordedAsAnyRun() {
         if (p == 1) QTest::mouseClick(run->button("cmdNext"), Qt::LeftButton);
     }
     QCOMPARE(run->answerState(), drill::AnswerState::RunOver);
-    QCOMPARE(state.HistoryCount, 11LL);
+    QCOMPARE(state.QuestionHistory.count(), 11LL);
     // The earlier record, then a block of ten of the range "B": two answers and eight empty places.
     QByteArray expected = "42000030*1200\r\n"
                           "42000041B1200\r\n"

@@ -94,11 +94,45 @@ inline core::QuestionRecord question(const QString &id, const QString &examinati
     return q;
 }
 
-// Replaces the bank with make(1) .. make(count), behind the unused record 0.
+// Replaces the bank with make(1) .. make(count).
 inline void fillBank(core::AppState &state, int count, const std::function<core::QuestionRecord(int)> &make) {
-    state.QuestionBank.assign(1, core::QuestionRecord());
-    for (int i = 1; i <= count; ++i) state.QuestionBank.push_back(make(i));
-    state.QuestionCount = count;
+    std::vector<core::QuestionRecord> questions;
+    for (int i = 1; i <= count; ++i) questions.push_back(make(i));
+    state.QuestionBank = core::Bank(std::move(questions));
+}
+
+// Changes question `index` (1..count) of the bank.
+inline void editQuestion(core::AppState &state, std::int64_t index,
+                         const std::function<void(core::QuestionRecord &)> &edit) {
+    const auto current = state.QuestionBank.questions();
+    std::vector<core::QuestionRecord> questions(current.begin(), current.end());
+    edit(questions[static_cast<size_t>(index - 1)]);
+    state.QuestionBank = core::Bank(std::move(questions));
+}
+
+// Appends one question to the bank.
+inline void addQuestion(core::AppState &state, const core::QuestionRecord &question) {
+    const auto current = state.QuestionBank.questions();
+    std::vector<core::QuestionRecord> questions(current.begin(), current.end());
+    questions.push_back(question);
+    state.QuestionBank = core::Bank(std::move(questions));
+}
+
+// A history record from its columns as characters.
+inline core::HistoryRecord historyRecord(const QString &id, char16_t result, const QString &genre, char16_t symbol,
+                                         char16_t flag) {
+    core::HistoryRecord record;
+    record.QuestionId = id;
+    record.Result = core::AnswerResult{result};
+    record.GenreCode = genre;
+    record.RangeSymbol = QChar(symbol);
+    record.Exclusion = core::ExclusionFlag{flag};
+    return record;
+}
+
+// Appends history records one by one.
+inline void appendHistory(core::AppState &state, std::initializer_list<core::HistoryRecord> records) {
+    for (const auto &record : records) state.QuestionHistory.appendBlock(std::span(&record, 1));
 }
 
 // A state that keeps its history and settings files in folder, with every genre selected.
@@ -113,12 +147,10 @@ inline core::AppState stateIn(const QString &folder) {
 // Appends one history record for bank question `question`, with the given result and exclusion flag.
 inline void addHistory(core::AppState &state, int question, const char *result, const char *flag,
                        const QString &rangeSymbol = QStringLiteral("*")) {
-    auto &record = state.QuestionHistory[static_cast<size_t>(++state.HistoryCount)];
-    record.QuestionId = state.QuestionBank[static_cast<size_t>(question)].MONDAI_ID;
-    record.Result = QString::fromLatin1(result);
-    record.ExclusionFlag = QString::fromLatin1(flag);
-    record.GenreCode = state.QuestionBank[static_cast<size_t>(question)].GENRE;
-    record.RangeSymbol = rangeSymbol;
+    const auto &asked = state.QuestionBank.question(question);
+    appendHistory(state,
+                  {historyRecord(asked.MONDAI_ID, char16_t(result[0]), asked.GENRE,
+                                 rangeSymbol.isEmpty() ? u' ' : rangeSymbol.front().unicode(), char16_t(flag[0]))});
 }
 
 // A temporary drive root that the drive map uses while this lives (through VELK_DRIVES).

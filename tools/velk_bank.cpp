@@ -1,9 +1,9 @@
 // velk-bank: encode, decode and check question banks.
+#include "platform/durable_file.h"
 #include "tools/bank_source.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -42,10 +42,9 @@ std::optional<QByteArray> readFile(const QString &path) {
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        err() << path << ": 書き込めません（" << file.errorString() << "）" << Qt::endl;
-        file.cancelWriting();
+    QString error;
+    if (!platform::writeFileDurably(path, bytes, &error)) {
+        err() << path << ": 書き込めません（" << error << "）" << Qt::endl;
         return false;
     }
     return true;

@@ -53,13 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
         return 0;
     }
 
-    FUZZ_CHECK(state.QuestionCount == lines.size() - 3);
-    FUZZ_CHECK(state.QuestionBank.size() == records.size() + 1);
+    FUZZ_CHECK(state.QuestionBank.count() == lines.size() - 3);
+    FUZZ_CHECK(static_cast<size_t>(state.QuestionBank.count()) == records.size());
     FUZZ_CHECK(state.TitleText == core::DecodeLine(lines[0]));
     FUZZ_CHECK(state.HeaderLine3 == core::DecodeLine(lines[2]));
-    for (size_t k = 1; k < state.QuestionBank.size(); ++k) {
-        const auto &got = state.QuestionBank[k];
-        const auto &want = records[k - 1];
+    for (std::int64_t k = 1; k <= state.QuestionBank.count(); ++k) {
+        const auto &got = state.QuestionBank.question(k);
+        const auto &want = records[static_cast<size_t>(k - 1)];
         FUZZ_CHECK(got.MONDAI_ID == want.MONDAI_ID && got.MONDAI_ID.size() == 7);
         FUZZ_CHECK(got.GENRE == want.GENRE && got.MONDAI == want.MONDAI && got.KAISETSU == want.KAISETSU);
         FUZZ_CHECK(got.SEIKAI == want.SEIKAI && got.HANTEI_HOSHIKI == want.HANTEI_HOSHIKI);

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     core::AppState state = stateIn(folder);
     core::ReadHistory(state);
     if (state.HistoryUnreadable) {
-        FUZZ_CHECK(state.HistoryCount == 0);
+        FUZZ_CHECK(state.QuestionHistory.count() == 0);
         FUZZ_CHECK(core::SaveAll(state).isEmpty());
         FUZZ_CHECK(fuzz::readFile(rireki) == image);
         return 0;
@@ -41,23 +41,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     const qsizetype lines = lineCount(image);
     // Every line is a record; of a longer file the newest records stay, in whole blocks of ten.
     if (lines <= core::kHistoryCapacity)
-        FUZZ_CHECK(state.HistoryCount == lines);
+        FUZZ_CHECK(state.QuestionHistory.count() == lines);
     else
-        FUZZ_CHECK(state.HistoryCount > core::kHistoryCapacity - 10 && state.HistoryCount % 10 == lines % 10);
+        FUZZ_CHECK(state.QuestionHistory.count() > core::kHistoryCapacity - 10
+                   && state.QuestionHistory.count() % 10 == lines % 10);
 
     FUZZ_CHECK(core::SaveAll(state).isEmpty());
     const QByteArray saved = fuzz::readFile(rireki);
-    FUZZ_CHECK(saved.count("\r\n") == state.HistoryCount);
+    FUZZ_CHECK(saved.count("\r\n") == state.QuestionHistory.count());
 
     core::AppState again = stateIn(folder);
     core::ReadHistory(again);
-    FUZZ_CHECK(!again.HistoryUnreadable && again.HistoryCount == state.HistoryCount);
-    for (std::int64_t k = 1; k <= state.HistoryCount; ++k) {
-        const QString line = core::historyLine(state.QuestionHistory[static_cast<size_t>(k)]);
-        const auto &read = again.QuestionHistory[static_cast<size_t>(k)];
+    FUZZ_CHECK(!again.HistoryUnreadable && again.QuestionHistory.count() == state.QuestionHistory.count());
+    for (std::int64_t k = 1; k <= state.QuestionHistory.count(); ++k) {
+        const QString line = core::historyLine(state.QuestionHistory.record(k));
+        const auto &read = again.QuestionHistory.record(k);
         FUZZ_CHECK(line.size() >= 11 && line.size() <= 13);
         FUZZ_CHECK(core::historyLine(read) == line);
-        FUZZ_CHECK(read.QuestionId == line.left(7) && read.Result == line.mid(7, 1) && read.GenreCode == line.mid(10));
+        FUZZ_CHECK(read.QuestionId == line.left(7) && QString(QChar(char16_t(read.Result))) == line.mid(7, 1)
+                   && read.GenreCode == line.mid(10));
     }
     FUZZ_CHECK(core::SaveAll(again).isEmpty());
     FUZZ_CHECK(fuzz::readFile(rireki) == saved);

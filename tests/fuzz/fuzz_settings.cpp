@@ -55,16 +55,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     }
 
     // An answer written with whatever range symbol was stored reads back in its own columns.
-    const auto &question = state.QuestionBank[1];
-    state.QuestionHistory[static_cast<size_t>(++state.HistoryCount)] = {
-        question.MONDAI_ID, QStringLiteral("1"), question.GENRE, state.Settings[core::RangeSymbol],
-        QStringLiteral("1")};
+    const auto &question = state.QuestionBank.question(1);
+    core::HistoryRecord answer;
+    answer.QuestionId = question.MONDAI_ID;
+    answer.Result = core::AnswerResult::Correct;
+    answer.GenreCode = question.GENRE;
+    answer.RangeSymbol = core::historySymbolColumn(state.Settings[core::RangeSymbol]);
+    answer.Exclusion = core::ExclusionFlag::Excluded;
+    state.QuestionHistory.appendBlock(std::span(&answer, 1));
     FUZZ_CHECK(core::SaveAll(state).isEmpty());
     core::AppState after = load(folder);
-    FUZZ_CHECK(after.HistoryCount == 3);
-    const auto &read = after.QuestionHistory[3];
-    FUZZ_CHECK(read.QuestionId == question.MONDAI_ID && read.Result == QStringLiteral("1"));
-    FUZZ_CHECK(read.GenreCode == question.GENRE && read.ExclusionFlag == QStringLiteral("1"));
-    FUZZ_CHECK(read.RangeSymbol.size() == 1);
+    FUZZ_CHECK(after.QuestionHistory.count() == 3);
+    const auto &read = after.QuestionHistory.record(3);
+    FUZZ_CHECK(read.QuestionId == question.MONDAI_ID && read.Result == core::AnswerResult::Correct);
+    FUZZ_CHECK(read.GenreCode == question.GENRE && read.Exclusion == core::ExclusionFlag::Excluded);
+    FUZZ_CHECK(read.RangeSymbol >= QLatin1Char(' ') && read.RangeSymbol < QChar(0x7F));
     return 0;
 }
