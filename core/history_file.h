@@ -10,8 +10,8 @@ namespace core {
 void ReadSettings(AppState &state);
 void ReadHistory(AppState &state);
 
-// Writes the three files and the flags ("fusen"), each atomically. Returns the names of the files that could not be saved; each
-// of those keeps its previous content. A history that could not be read at start-up is first copied to
+// Writes the three files and the flags ("fusen"), each atomically. Returns the names of the files that could not be
+// saved; each of those keeps its previous content. A history that could not be read at start-up is first copied to
 // "rireki.bak" (once; an earlier copy moves to "rireki.bak.N"), and never replaced by an empty one.
 // Settings files that could not be read are not written.
 QStringList SaveAll(AppState &state);

@@ -21,7 +21,7 @@ void appendHistoryBlock(core::AppState &state, const RunState &run, std::int64_t
 
     // A run from the study overview's list names its own range; the options' symbol stays as it is.
     const QString rangeSymbol =
-        runOrder(state) == RunOrder::FromList ? state.ListRangeSymbol : core::rangeSymbol(state);
+        state.StartMode == core::StartMode::FromList ? state.ListRangeSymbol : core::rangeSymbol(state);
     std::vector<core::HistoryRecord> block;
     block.reserve(static_cast<size_t>(length));
     for (std::int64_t k = 1; k <= length; ++k) {

@@ -10,8 +10,8 @@
 #include "platform/focus_frame.h"
 #include "platform/random_source.h"
 #include "platform/twips_shapes.h"
-#include "platform/window_keys.h"
 #include "platform/window_geometry.h"
+#include "platform/window_keys.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

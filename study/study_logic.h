@@ -58,7 +58,6 @@ struct StudyIndex {
 // The index of the bank of `state`, with the levels from its history and its flags.
 StudyIndex buildIndex(const core::AppState &state);
 
-
 struct StudyFilter {
     int genre = 0; // 0 all, else 1..10
     std::array<bool, kMasteryCount> levels{true, true, true, true, true};
