@@ -36,7 +36,7 @@ QString flagsUnreadableMessage(const QString &flagFileName) {
 Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSizeF screenPixels = screen ? QSizeF(screen->size()) : QSizeF(1024, 768);
-    core::placeMainWindows(state, screenPixels * platform::kTwipsPerPixel);
+    core::setStartPosition(state, screenPixels * platform::kTwipsPerPixel);
     if (!core::LoadFiles(state, bankCacheFolder)) {
         platform::messageBoxes().ok(nullptr, state.TitleText, core::kBankUnreadableMessage);
         return {nullptr, 1};

@@ -21,19 +21,19 @@
 namespace {
 
 // By genre with exclusion on, 2,000 questions and 9,999 history records: one question is left.
-void BM_MondaiGetByGenreOneLeft(benchmark::State &state) {
+void BM_DrawNextQuestionByGenreOneLeft(benchmark::State &state) {
     core::AppState app;
     benchfixture::fillState(app, 2000, 9999);
     drill::RunState run;
     run.Position = 1;
     std::int64_t index = 0;
     for (auto _ : state) {
-        index = drill::FC_MondaiGet(app, run);
+        index = drill::drawNextQuestion(app, run);
         benchmark::DoNotOptimize(index);
     }
     if (index != app.QuestionBank.count()) state.SkipWithError("the one question left was not drawn");
 }
-BENCHMARK(BM_MondaiGetByGenreOneLeft)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawNextQuestionByGenreOneLeft)->Unit(benchmark::kMicrosecond);
 
 void writeFigure(const QString &path) {
     QImage figure(640, 480, QImage::Format_RGB32);

@@ -54,8 +54,9 @@ public:
 
     // Whether any record of the question counts as answered correctly.
     bool countsAsCorrect(const QString &questionId) const;
-    // Every record of one question, oldest first, cleared exclusions included. Found through an index by
-    // question id, made at the first question and kept up to date by every change.
+    // Every record of one question, oldest first, cleared exclusions included (the pointers hold until the
+    // next change). Found through an index by question id, made at the first question and kept up to date
+    // by every change, so no question reads the whole history.
     std::vector<const HistoryRecord *> recordsOf(const QString &questionId) const;
     std::vector<AnswerResult> resultsOf(const QString &questionId) const;
 

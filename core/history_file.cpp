@@ -193,16 +193,22 @@ QString historyLine(const HistoryRecord &record) {
 
 namespace {
 
+// Where each column of a history line starts: the id fills the first seven.
+constexpr qsizetype kResultColumn = kQuestionIdLength;
+constexpr qsizetype kRangeSymbolColumn = kResultColumn + 1;
+constexpr qsizetype kExclusionColumn = kRangeSymbolColumn + 1;
+constexpr qsizetype kGenreColumn = kExclusionColumn + 1;
+
 // The fields of one history line; make turns a part of the line into a string. A short line gives
 // shorter or empty text fields, and blank one-character columns; a column's character is kept as read.
 template <typename Make> HistoryRecord recordFromLine(QStringView line, Make make) {
     const auto column = [&](qsizetype at) { return at < line.size() ? line[at].unicode() : u' '; };
     HistoryRecord record;
-    record.QuestionId = make(line.left(7));
-    record.Result = AnswerResult{column(7)};
-    record.RangeSymbol = QChar(column(8));
-    record.Exclusion = ExclusionFlag{column(9)};
-    record.GenreCode = make(line.mid(10));
+    record.QuestionId = make(line.left(kQuestionIdLength));
+    record.Result = AnswerResult{column(kResultColumn)};
+    record.RangeSymbol = QChar(column(kRangeSymbolColumn));
+    record.Exclusion = ExclusionFlag{column(kExclusionColumn)};
+    record.GenreCode = make(line.mid(kGenreColumn));
     return record;
 }
 

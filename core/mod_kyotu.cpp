@@ -29,15 +29,10 @@ void applyDefaultSettings(AppState &state) {
     setSelectedGenres(state, all);
 }
 
-void placeMainWindows(AppState &state, QSizeF screenSizeTwips) {
+void setStartPosition(AppState &state, QSizeF screenSizeTwips) {
     state.WindowTop =
         static_cast<std::int32_t>(platform::nint(screenSizeTwips.height() / 2.0 - kMainOuterHeight / 2.0));
     state.WindowLeft = static_cast<std::int32_t>(platform::nint(screenSizeTwips.width() / 2.0 - kMainOuterWidth / 2.0));
-}
-
-bool LoadAll(AppState &state, QSizeF screenSizeTwips) {
-    placeMainWindows(state, screenSizeTwips);
-    return LoadFiles(state);
 }
 
 bool LoadFiles(AppState &state, const QString &bankCacheFolder) {
@@ -78,7 +73,7 @@ QString helpUnavailableMessage() {
            + helpPagePath();
 }
 
-bool OpenHelp(platform::BrowserLauncher &browser, std::function<void()> failed) {
+bool openHelpInBrowser(platform::BrowserLauncher &browser, std::function<void()> failed) {
     return browser.open(QUrl::fromLocalFile(helpPagePath()), std::move(failed));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up, help and the shared window position: the common module every window uses.
 #include "core/app_state.h"
+#include "core/messages.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -15,20 +16,13 @@ class BrowserLauncher;
 
 namespace core {
 
-// Fills AppState from the files in state.WorkingFolder. screenSizeTwips is the screen's size in twips.
-// False when the question bank cannot be read; the caller then reports it and ends without saving.
-bool LoadAll(AppState &state, QSizeF screenSizeTwips);
-
-// The two halves of LoadAll: the shared window position from the screen, and everything read from files
-// (which needs no screen). With a bankCacheFolder the bank is read through the decoded-bank cache there.
-void placeMainWindows(AppState &state, QSizeF screenSizeTwips);
+// The two halves of start-up. The shared window position: the main windows centred on the screen, whose
+// size is given in twips.
+void setStartPosition(AppState &state, QSizeF screenSizeTwips);
+// Fills AppState from the files in state.WorkingFolder (which needs no screen). With a bankCacheFolder the
+// bank is read through the decoded-bank cache there. False when the question bank cannot be read; the
+// caller then reports it and ends without saving.
 bool LoadFiles(AppState &state, const QString &bankCacheFolder = {});
-
-// The title of velk's messages where a window gives no other.
-inline const QString kMessageTitle = QStringLiteral("メッセージ");
-
-// The text of the bank error; the message box takes TitleText as its title.
-inline const QString kBankUnreadableMessage = QStringLiteral("問題集ファイルが読み込めません！");
 
 // Settings of a first start.
 void applyDefaultSettings(AppState &state);
@@ -45,7 +39,7 @@ QString helpPagePath();
 
 // Opens help.html in a browser window. False when no browser could be asked; a browser that gives up
 // later calls failed.
-bool OpenHelp(platform::BrowserLauncher &browser, std::function<void()> failed);
+bool openHelpInBrowser(platform::BrowserLauncher &browser, std::function<void()> failed);
 
 // What to tell the user when the help page cannot be shown at all.
 QString helpUnavailableMessage();

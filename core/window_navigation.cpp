@@ -1,6 +1,7 @@
 #include "core/window_navigation.h"
 
 #include "core/mod_kyotu.h"
+#include "platform/focus_frame.h"
 #include "platform/screen_fit.h"
 #include "platform/window_geometry.h"
 
@@ -25,6 +26,20 @@ void centreSmallWindow(QWidget &window, const AppState &state, QSizeF ownOuterSi
 
 void storeWindowPosition(AppState &state, const QWidget &window) {
     storeWindowPosition(state, platform::topLeftTwips(window));
+}
+
+void showInPlaceOfMenu(QWidget &window, QWidget *menu) {
+    window.show();
+    if (menu) menu->hide();
+}
+
+void applyFormStyle(QWidget &window) {
+    QPalette form = window.palette();
+    form.setColor(QPalette::Window, QColor(128, 255, 128));
+    window.setPalette(form);
+    window.setAutoFillBackground(true);
+    // The style's own focus mark is faint on the green; a black frame is not.
+    platform::showFocusFrame(window);
 }
 
 void returnToMenu(AppState &state, const QWidget &leaving, QWidget *menu) {

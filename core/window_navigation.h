@@ -22,6 +22,14 @@ void centreSmallWindow(QWidget &window, const AppState &state, QSizeF ownOuterSi
 // Before opening another window or going back to the menu: the window's position becomes the shared one.
 void storeWindowPosition(AppState &state, const QWidget &window);
 
+// Opens a main window in the menu's place (where it placed itself when it loaded) and hides the menu;
+// returnToMenu brings the menu back.
+void showInPlaceOfMenu(QWidget &window, QWidget *menu);
+
+// The look of the main windows: the forms' light green behind every control, and a focus frame that
+// shows on it.
+void applyFormStyle(QWidget &window);
+
 // Going back: stores the leaving window's position, then moves the menu there and shows it, which runs
 // its refresh. The leaving window closes itself (or is already closing).
 void returnToMenu(AppState &state, const QWidget &leaving, QWidget *menu);

@@ -19,21 +19,21 @@ QImage loadPicture(const core::AppState &, const QString &windowsPath) {
     return readPicture(platform::localPath(windowsPath));
 }
 
-bool FC_CHECK_PICTURE_PATH(const core::AppState &state, const QString &pFile) {
-    return !loadPicture(state, pFile).isNull();
+bool isFigureFile(const core::AppState &state, const QString &windowsPath) {
+    return !loadPicture(state, windowsPath).isNull();
 }
 
-QString FC_GET_PICTURE_PATH(const core::AppState &state, const QString &pFile) {
-    if (pFile.isEmpty() || !core::isPlainFigureName(pFile)) return {};
+QString figureFolder(const core::AppState &state, const QString &fileName) {
+    if (fileName.isEmpty() || !core::isPlainFigureName(fileName)) return {};
     for (char16_t letter = u'C'; letter <= u'Z'; ++letter) {
         const QString folder = QString(QChar(letter)) + state.PictureFolderTail;
-        if (FC_CHECK_PICTURE_PATH(state, folder + pFile)) return folder;
+        if (isFigureFile(state, folder + fileName)) return folder;
     }
     return {};
 }
 
 bool ensurePictureFolder(core::AppState &state, const QString &fileName) {
-    if (state.PictureFolder.isEmpty()) state.PictureFolder = FC_GET_PICTURE_PATH(state, fileName);
+    if (state.PictureFolder.isEmpty()) state.PictureFolder = figureFolder(state, fileName);
     return !state.PictureFolder.isEmpty();
 }
 

@@ -16,16 +16,16 @@ QImage readPicture(const QString &localPath);
 QImage loadPicture(const core::AppState &state, const QString &windowsPath);
 
 // True when the picture at the Windows-style path can be loaded.
-bool FC_CHECK_PICTURE_PATH(const core::AppState &state, const QString &pFile);
+bool isFigureFile(const core::AppState &state, const QString &windowsPath);
 
-// The first drive C..Z whose figure folder holds a loadable `pFile`: the letter followed by
+// The first drive C..Z whose figure folder holds a loadable `fileName`: the letter followed by
 // PictureFolderTail; "" when none does (or the name is not a plain file name).
-QString FC_GET_PICTURE_PATH(const core::AppState &state, const QString &pFile);
+QString figureFolder(const core::AppState &state, const QString &fileName);
 
 // Searches the figure folder while none is known yet; true when PictureFolder is known afterwards.
 bool ensurePictureFolder(core::AppState &state, const QString &fileName);
 
-// True when figures are shown: NoFigures, read as a number, is 0.
+// True when figures are shown: the NoFigures option is off.
 bool figuresWanted(const core::AppState &state);
 
 } // namespace drill

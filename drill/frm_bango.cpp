@@ -3,11 +3,12 @@
 #include "ui_frm_bango.h"
 
 #include "core/app_state.h"
-#include "core/mod_kyotu.h"
+#include "core/messages.h"
 #include "core/window_navigation.h"
 #include "drill/frm_mondai.h"
 #include "drill/start_number.h"
 #include "platform/focus_frame.h"
+#include "platform/japanese_ui.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
@@ -33,16 +34,14 @@ FrmBango::FrmBango(core::AppState &state, QWidget *menu)
     setPalette(background);
     platform::showFocusFrame(*this);
 
-    QFont labelFont(QStringLiteral("ＭＳ Ｐゴシック"));
-    labelFont.setPointSizeF(11.25);
+    const QFont labelFont = platform::formFont(platform::kPGothicFont, 11.25);
     for (QLabel *label : {ui->Label1, ui->Label2, ui->lblBango}) {
         QPalette white = label->palette();
         white.setColor(QPalette::WindowText, Qt::white);
         label->setPalette(white);
         label->setFont(labelFont);
     }
-    QFont controlFont(QStringLiteral("ＭＳ Ｐゴシック"));
-    controlFont.setPointSizeF(9);
+    const QFont controlFont = platform::formFont(platform::kPGothicFont, 9);
     ui->txtBango->setFont(controlFont);
     ui->cmdOK->setFont(controlFont);
     // The text box overlaps the count label, and controls lie above labels.

@@ -2,7 +2,6 @@
 
 #include "assets/art.h"
 #include "core/app_state.h"
-#include "core/mod_kyotu.h"
 #include "core/window_navigation.h"
 #include "drill/judging.h"
 #include "platform/random_source.h"

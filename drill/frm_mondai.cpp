@@ -6,7 +6,7 @@
 #include "core/figure_name.h"
 #include "core/flag_file.h"
 #include "core/history_file.h"
-#include "core/mod_kyotu.h"
+#include "core/messages.h"
 #include "core/window_navigation.h"
 #include "drill/figure_search.h"
 #include "drill/frm_hantei.h"
@@ -15,7 +15,7 @@
 #include "drill/judging.h"
 #include "drill/run_steps.h"
 #include "help/help_window.h"
-#include "platform/focus_frame.h"
+#include "platform/japanese_ui.h"
 #include "platform/message_box.h"
 #include "platform/window_geometry.h"
 #include "platform/window_keys.h"
@@ -30,18 +30,11 @@
 namespace drill {
 namespace {
 
-const QColor kFormColour(128, 255, 128);
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+using platform::formFont;
+const QString &kGothic = platform::kGothicFont;
+const QString &kPGothic = platform::kPGothicFont;
 const QString kCircle = QStringLiteral("○");
 const QString kCross = QStringLiteral("×");
-
-QFont formFont(const QString &family, double points, bool bold = false) {
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 } // namespace
 
@@ -57,10 +50,10 @@ FrmMondai::FrmMondai(core::AppState &state, QWidget *menu)
 
     firstIndex_ = openRun(state_, run_);
     ui->lblScore->clear();
-    SF_GamenSyokika();
+    clearQuestionScreen();
     if (firstIndex_ != 0) {
-        SF_MondaiHyoji(firstIndex_);
-        SF_SeisekiHyoji(firstIndex_);
+        showQuestion(firstIndex_);
+        showPastResults(firstIndex_);
     }
     // The candidate starts at the choices: a Space must not leave the run from its first question.
     cmdSelect[0]->setFocus();
@@ -71,12 +64,7 @@ FrmMondai::~FrmMondai() {
 }
 
 void FrmMondai::setUpControls() {
-    QPalette form = palette();
-    form.setColor(QPalette::Window, kFormColour);
-    setPalette(form);
-    setAutoFillBackground(true);
-    // The style's own focus mark is faint on the green; a black frame is not.
-    platform::showFocusFrame(*this);
+    core::applyFormStyle(*this);
 
     for (int i = 0; i < kChoiceCount; ++i) {
         QPushButton *choice = findChild<QPushButton *>(QStringLiteral("cmdSelect_%1").arg(i));
@@ -205,7 +193,7 @@ void FrmMondai::showVerdictPicture(int which) {
     ui->imgHantei1->setVisible(which == 1);
 }
 
-void FrmMondai::SF_GamenSyokika() {
+void FrmMondai::clearQuestionScreen() {
     clearHiddenFields(fields_);
     for (int i = 0; i < kChoiceCount; ++i) showChoice(i, false);
     setAnswerState(AnswerState::Answering);
@@ -228,8 +216,8 @@ void FrmMondai::cmdFusen_Click() {
     showFlag();
 }
 
-void FrmMondai::SF_MondaiHyoji(std::int64_t pMondaiIndex) {
-    const QString text = loadQuestionFields(fields_, pMondaiIndex, state_.QuestionBank.question(pMondaiIndex));
+void FrmMondai::showQuestion(std::int64_t questionIndex) {
+    const QString text = loadQuestionFields(fields_, questionIndex, state_.QuestionBank.question(questionIndex));
     ui->txtMONDAI->setPlainText(withLineFeeds(text));
     ui->cmdKgazo->setEnabled(false);
     showThumbnail();
@@ -264,8 +252,8 @@ void FrmMondai::showThumbnail() {
     ui->imgMgazo->setCursor(Qt::PointingHandCursor);
 }
 
-void FrmMondai::SF_SeisekiHyoji(std::int64_t pMondaiIndex) {
-    ui->lblKakoSeiseki->setText(pastResultsText(state_, pMondaiIndex));
+void FrmMondai::showPastResults(std::int64_t questionIndex) {
+    ui->lblKakoSeiseki->setText(pastResultsText(state_, questionIndex));
 }
 
 void FrmMondai::cmdSelect_Click(int index) {
@@ -321,17 +309,17 @@ void FrmMondai::cmdNext_Click() {
     const NextQuestion next = nextQuestion(state_, run_);
     if (next.newBlock)
         for (auto *button : cmdRireki) button->setText(QString());
-    SF_GamenSyokika();
-    SF_MondaiHyoji(next.index);
-    SF_SeisekiHyoji(next.index);
+    clearQuestionScreen();
+    showQuestion(next.index);
+    showPastResults(next.index);
 }
 
 void FrmMondai::cmdRireki_Click(int index) {
     if (answerState_ == AnswerState::Answering || cmdRireki[static_cast<size_t>(index)]->text().isEmpty()) return;
     const auto p = static_cast<size_t>(index + 1);
     const std::int64_t question = run_.QuestionIndex[p];
-    SF_MondaiHyoji(question);
-    SF_SeisekiHyoji(question);
+    showQuestion(question);
+    showPastResults(question);
     ui->txtKAISETSU->setPlainText(withLineFeeds(fields_.txtKAISETSU_HIDDEN));
     for (int n = 1; n <= kChoiceCount; ++n) showChoice(n - 1, run_.Marks[p][static_cast<size_t>(n)] == 1);
     showVerdictPicture(run_.Results[p] == 1 ? 1 : 0);
@@ -449,8 +437,7 @@ FrmMondai *openQuestionWindow(core::AppState &state, QWidget *menu) {
         delete window;
         return nullptr;
     }
-    window->show();
-    if (menu) menu->hide();
+    core::showInPlaceOfMenu(*window, menu);
     return window;
 }
 

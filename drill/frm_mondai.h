@@ -60,9 +60,9 @@ protected:
 private:
     void setUpControls();
 
-    void SF_GamenSyokika();
-    void SF_MondaiHyoji(std::int64_t pMondaiIndex);
-    void SF_SeisekiHyoji(std::int64_t pMondaiIndex);
+    void clearQuestionScreen();
+    void showQuestion(std::int64_t questionIndex);
+    void showPastResults(std::int64_t questionIndex);
     void showThumbnail();
     void clearThumbnail(bool enabled);
     void showVerdictPicture(int which); // -1 board, 0 cross, 1 circle

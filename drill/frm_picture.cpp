@@ -4,7 +4,7 @@
 
 #include "core/app_state.h"
 #include "core/figure_name.h"
-#include "core/mod_kyotu.h"
+#include "core/messages.h"
 #include "core/window_navigation.h"
 #include "drill/figure_search.h"
 #include "platform/drive_map.h"

@@ -36,7 +36,7 @@ std::vector<std::int64_t> drawCandidates(const core::AppState &state, const RunS
     return candidates;
 }
 
-std::int64_t FC_MondaiGet(const core::AppState &state, RunState &run) {
+std::int64_t drawNextQuestion(const core::AppState &state, RunState &run) {
     if (core::selectMode(state) == core::SelectionMode::ByExamination) {
         if (run.YearCursor != 0) return ++run.YearCursor;
         const double target = core::examinationNumber(core::examRow(state));
@@ -69,7 +69,7 @@ std::int64_t chooseQuestion(core::AppState &state, RunState &run, bool firstOfRu
                     ? state.ListRun[static_cast<size_t>(p - 1)]
                     : 0;
     } else {
-        index = FC_MondaiGet(state, run);
+        index = drawNextQuestion(state, run);
     }
     if (index < 1 || index > count) index = 0;
     if (run.Position >= 1 && run.Position <= kMaxRunLength)

@@ -25,7 +25,7 @@ std::vector<std::int64_t> drawCandidates(const core::AppState &state, const RunS
 // The next question in by-genre or by-examination order (StartMode BySelection). By genre: uniform among the
 // candidates for run.Position, 0 when there is none. By examination: advances YearCursor; 0 when no
 // question of the bank is at or beyond the chosen examination.
-std::int64_t FC_MondaiGet(const core::AppState &state, RunState &run);
+std::int64_t drawNextQuestion(const core::AppState &state, RunState &run);
 
 // The next-question step: chooses the bank index for run.Position and stores it in QuestionIndex.
 // firstOfRun: the question the window opens on (a start-number run then takes StartNumber itself).

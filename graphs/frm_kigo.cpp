@@ -1,6 +1,9 @@
 #include "graphs/frm_kigo.h"
 
+#include "core/app_state.h"
+#include "core/genre_table.h"
 #include "core/window_navigation.h"
+#include "platform/japanese_ui.h"
 #include "platform/twips_shapes.h"
 #include "platform/window_geometry.h"
 #include "platform/window_keys.h"
@@ -43,58 +46,56 @@ constexpr double kFirstText = 720;
 constexpr double kTextHeight = 255;
 
 const std::array<LegendTable, 2> &legendTables() {
-    static const std::array<LegendTable, 2> tables{{
-        {"Genre",
-         240,
-         1215,
-         1440,
-         2055,
-         3255,
-         4695,
-         5280,
-         3480,
-         12,
-         {{QStringLiteral("記　号"), QStringLiteral("ジャンル")},
-          {QStringLiteral("Ａ ／ 生"), QStringLiteral("臨床生理学")},
-          {QStringLiteral("Ｂ ／ 検"), QStringLiteral("臨床検査総論")},
-          {QStringLiteral("Ｃ ／ 化"), QStringLiteral("臨床化学")},
-          {QStringLiteral("Ｄ ／ 工"), QStringLiteral("医用工学概論")},
-          {QStringLiteral("Ｅ ／ 医"), QStringLiteral("臨床病理学総論")},
-          {QStringLiteral("Ｆ ／ 衛"), QStringLiteral("公衆衛生学")},
-          {QStringLiteral("Ｇ ／ 病"), QStringLiteral("病理組織細胞学")},
-          {QStringLiteral("Ｈ ／ 血"), QStringLiteral("臨床血液学")},
-          {QStringLiteral("Ｉ ／ 微"), QStringLiteral("臨床微生物学")},
-          {QStringLiteral("Ｊ ／ 免"), QStringLiteral("臨床免疫学")},
-          {QStringLiteral("＊"), QStringLiteral("全問題から出題")},
-          {QStringLiteral("＋"), QStringLiteral("複数領域から出題")}}},
-        {"Nenji",
-         3720,
-         1095,
-         4800,
-         1335,
-         2415,
-         3255,
-         3840,
-         6120,
-         8,
-         {{QStringLiteral("記　号"), QStringLiteral("年　次")},
-          {QStringLiteral("２"), QStringLiteral("４２回試験")},
-          {QStringLiteral("３"), QStringLiteral("４３回試験")},
-          {QStringLiteral("４"), QStringLiteral("４４回試験")},
-          {QStringLiteral("５"), QStringLiteral("４５回試験")},
-          {QStringLiteral("６"), QStringLiteral("４６回試験")},
-          {QStringLiteral("７"), QStringLiteral("４７回試験")},
-          {QStringLiteral("８"), QStringLiteral("４８回試験")},
-          {QStringLiteral("９"), QStringLiteral("４９回試験")}}},
-    }};
+    static const std::array<LegendTable, 2> tables = [] {
+        std::array<LegendTable, 2> made{{
+            {"Genre",
+             240,
+             1215,
+             1440,
+             2055,
+             3255,
+             4695,
+             5280,
+             3480,
+             12,
+             {{QStringLiteral("記　号"), QStringLiteral("ジャンル")},
+              // rows 1 to 10, the genres, are added from the genre table
+              {QStringLiteral("＊"), QStringLiteral("全問題から出題")},
+              {QStringLiteral("＋"), QStringLiteral("複数領域から出題")}}},
+            {"Nenji",
+             3720,
+             1095,
+             4800,
+             1335,
+             2415,
+             3255,
+             3840,
+             6120,
+             8,
+             {{QStringLiteral("記　号"), QStringLiteral("年　次")},
+              {QStringLiteral("２"), QStringLiteral("４２回試験")},
+              {QStringLiteral("３"), QStringLiteral("４３回試験")},
+              {QStringLiteral("４"), QStringLiteral("４４回試験")},
+              {QStringLiteral("５"), QStringLiteral("４５回試験")},
+              {QStringLiteral("６"), QStringLiteral("４６回試験")},
+              {QStringLiteral("７"), QStringLiteral("４７回試験")},
+              {QStringLiteral("８"), QStringLiteral("４８回試験")},
+              {QStringLiteral("９"), QStringLiteral("４９回試験")}}},
+        }};
+        auto &rows = made[0].rows;
+        const auto &genres = core::GenreTable();
+        for (int g = core::kGenreCount; g >= 1; --g) {
+            // The letter in its full-width form: "Ａ ／ 生".
+            const QChar letter(genres[g].letter.front().unicode() - u'A' + u'Ａ');
+            rows.insert(rows.begin() + 1, {letter + QStringLiteral(" ／ ") + genres[g].shortMark, genres[g].name});
+        }
+        return made;
+    }();
     return tables;
 }
 
 QFont mincho(double points) {
-    QFont font(QStringLiteral("ＭＳ 明朝"));
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
+    return platform::formFont(platform::kMinchoFont, points, true);
 }
 
 QPointer<FrmKigo> theLegend;

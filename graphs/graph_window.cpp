@@ -4,7 +4,7 @@
 #include "core/window_navigation.h"
 #include "graphs/frm_kigo.h"
 #include "help/help_window.h"
-#include "platform/focus_frame.h"
+#include "platform/japanese_ui.h"
 #include "platform/twips_shapes.h"
 #include "platform/window_geometry.h"
 #include "platform/window_keys.h"
@@ -17,12 +17,8 @@ namespace graphs {
 
 namespace {
 
-const QColor kFormColour(128, 255, 128);
-
 QFont pGothic(double points) {
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPointSizeF(points);
-    return font;
+    return platform::formFont(platform::kPGothicFont, points);
 }
 
 } // namespace
@@ -33,12 +29,7 @@ QString elementName(const char *array, int index) {
 
 GraphWindow::GraphWindow(core::AppState &state, QWidget *menu) : QWidget(nullptr), state_(state), menu_(menu) {
     setAttribute(Qt::WA_DeleteOnClose);
-    QPalette form = palette();
-    form.setColor(QPalette::Window, kFormColour);
-    setPalette(form);
-    setAutoFillBackground(true);
-    // The style's own focus mark is faint on the green; a black frame is not.
-    platform::showFocusFrame(*this);
+    core::applyFormStyle(*this);
     platform::useClosingWindowKeys(*this);
     setFont(pGothic(9));
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the two graph windows share: the frame, the percentage scale, the three buttons, and going back to
 // the menu. Each graph adds its elements back to front; a later element is drawn over an earlier one.
+#include "core/window_navigation.h"
 #include "graphs/graph_build.h"
 
 #include <QPointer>
@@ -65,8 +66,7 @@ QString elementName(const char *array, int index);
 // is closed.
 template <typename Graph> Graph *openGraphWindow(core::AppState &state, QWidget &menu) {
     auto *window = new Graph(state, &menu);
-    window->show();
-    menu.hide();
+    core::showInPlaceOfMenu(*window, &menu);
     return window;
 }
 

@@ -154,13 +154,13 @@ HelpWindow *showHelpWindow(QWidget *from) {
     return window;
 }
 
-HelpWindow *openHelpWindow() {
+HelpWindow *currentHelpWindow() {
     return theWindow.data();
 }
 
 void openHelp(QWidget *from) {
     auto fallBack = [owner = QPointer<QWidget>(from)] { showHelpWindow(owner.data()); };
-    if (!core::OpenHelp(platform::browserLauncher(), fallBack)) fallBack();
+    if (!core::openHelpInBrowser(platform::browserLauncher(), fallBack)) fallBack();
 }
 
 } // namespace help

@@ -41,6 +41,6 @@ QRect helpWindowFrame(const QRect &opener, const QRect &available);
 HelpWindow *showHelpWindow(QWidget *from);
 
 // The open built-in help window, or nullptr.
-HelpWindow *openHelpWindow();
+HelpWindow *currentHelpWindow();
 
 } // namespace help

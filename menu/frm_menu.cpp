@@ -5,12 +5,11 @@
 #include "assets/art.h"
 #include "core/app_state.h"
 #include "core/history_file.h"
-#include "core/mod_kyotu.h"
+#include "core/messages.h"
 #include "core/window_navigation.h"
 #include "help/help_window.h"
 #include "menu/frm_version.h"
 #include "menu/menu_refresh.h"
-#include "platform/focus_frame.h"
 #include "platform/message_box.h"
 #include "platform/window_keys.h"
 
@@ -23,16 +22,13 @@ namespace menu {
 FrmMenu::FrmMenu(core::AppState &state, QWidget *parent) : QWidget(parent), state_(state), ui(new Ui::FrmMenu) {
     ui->setupUi(this);
     setFixedSize(size());
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(128, 255, 128));
-    setPalette(background);
+    core::applyFormStyle(*this);
     ui->lblNendo->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); background: transparent;"));
     ui->lblMondai->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128); background: transparent;"));
     ui->Image2->setPixmap(art::menuTitle(devicePixelRatioF()));
 
     setWindowTitle(state_.TitleText);
     core::placeMainWindow(*this, state_);
-    platform::showFocusFrame(*this);
 
     connect(ui->cmdStart, &QPushButton::clicked, this, &FrmMenu::cmdStart_Click);
     connect(ui->cmdGraph1, &QPushButton::clicked, this, [this] { requestAfterStoring(&FrmMenu::graph1Requested); });

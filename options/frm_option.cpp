@@ -3,8 +3,9 @@
 #include "ui_frm_option.h"
 
 #include "core/app_state.h"
+#include "core/genre_table.h"
 #include "core/history_file.h"
-#include "core/mod_kyotu.h"
+#include "core/messages.h"
 #include "core/window_navigation.h"
 #include "help/help_window.h"
 #include "platform/focus_frame.h"
@@ -29,6 +30,8 @@ FrmOption::FrmOption(core::AppState &state, QWidget *menu)
     optGenre = {ui->optGenre_0, ui->optGenre_1};
     chkGenre = {ui->chkGenre_0, ui->chkGenre_1, ui->chkGenre_2, ui->chkGenre_3, ui->chkGenre_4,
                 ui->chkGenre_5, ui->chkGenre_6, ui->chkGenre_7, ui->chkGenre_8, ui->chkGenre_9};
+    for (int g = 1; g <= core::kGenreCount; ++g)
+        chkGenre[static_cast<size_t>(g - 1)]->setText(core::GenreTable()[g].name);
     optSeikai = {ui->optSeikai_0, ui->optSeikai_1};
     optPic = {ui->optPic_0, ui->optPic_1};
     // Each control array is one exclusive choice, whatever frame its buttons sit in.
@@ -158,8 +161,7 @@ void FrmOption::closeEvent(QCloseEvent *event) {
 
 FrmOption *openOptionsWindow(core::AppState &state, QWidget &menu) {
     auto *window = new FrmOption(state, &menu);
-    window->show();
-    menu.hide();
+    core::showInPlaceOfMenu(*window, &menu);
     return window;
 }
 

@@ -19,13 +19,13 @@ Enabling enablingFor(core::SelectionMode mode) {
     return {byGenre, byGenre, !byGenre};
 }
 
-QString RangeSymbol(const core::AppState &state, const OptionForm &form) {
+QString formRangeSymbol(const core::AppState &state, const OptionForm &form) {
     return core::rangeSymbolFor(form.mode, form.examRow, form.genres, core::rangeSymbol(state));
 }
 
 void storeOptionForm(core::AppState &state, const OptionForm &form) {
     // The symbol reads the stored one before the new values replace it.
-    const QString symbol = RangeSymbol(state, form);
+    const QString symbol = formRangeSymbol(state, form);
     core::setSelectMode(state, form.mode);
     core::setExamRow(state, form.examRow);
     core::setExcludeCorrect(state, form.excludeCorrect);

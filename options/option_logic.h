@@ -30,7 +30,7 @@ struct Enabling {
 Enabling enablingFor(core::SelectionMode mode);
 
 // The range symbol the form gives; no genre checked keeps the stored one.
-QString RangeSymbol(const core::AppState &state, const OptionForm &form);
+QString formRangeSymbol(const core::AppState &state, const OptionForm &form);
 
 // Closing: the form into Settings and GenreSelection, in both ways of selection.
 void storeOptionForm(core::AppState &state, const OptionForm &form);

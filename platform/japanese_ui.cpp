@@ -8,13 +8,17 @@
 
 namespace platform {
 
+QFont formFont(const QString &family, double points, bool bold) {
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
 void installFontSubstitutions() {
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
-                               {QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"),
-                               {QStringLiteral("IPAMincho"), QStringLiteral("IPAexMincho")});
+    QFont::insertSubstitutions(kGothicFont, {QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic")});
+    QFont::insertSubstitutions(kPGothicFont, {QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic")});
+    QFont::insertSubstitutions(kMinchoFont, {QStringLiteral("IPAMincho"), QStringLiteral("IPAexMincho")});
 }
 
 bool installJapaneseTranslation(QApplication &app) {

@@ -19,10 +19,6 @@ void moveToTwips(QWidget &window, double top, double left) {
     window.move(twipsToPixels(left), twipsToPixels(top));
 }
 
-void moveToWholeTwips(QWidget &window, QPointF topLeftTwips) {
-    moveToTwips(window, static_cast<double>(nint(topLeftTwips.y())), static_cast<double>(nint(topLeftTwips.x())));
-}
-
 void setFixedClientSizeTwips(QWidget &window, int widthTwips, int heightTwips) {
     window.setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
 }

@@ -21,8 +21,6 @@ QPoint topLeftTwips(const QWidget &window);
 
 // Moves the window's frame to the given top and left edges in twips.
 void moveToTwips(QWidget &window, double top, double left);
-// The same for a position (x = left, y = top) first rounded to whole twips, as a window's stored edges are.
-void moveToWholeTwips(QWidget &window, QPointF topLeftTwips);
 
 // Gives the window a fixed client area of the given size in twips.
 void setFixedClientSizeTwips(QWidget &window, int widthTwips, int heightTwips);

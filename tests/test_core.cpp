@@ -48,7 +48,7 @@ struct Folder {
     core::AppState state;
     Folder() { state.WorkingFolder = dir.path(); }
     QString path(const QString &name) const { return dir.filePath(name); }
-    bool load() { return core::LoadAll(state, QSizeF(1024 * 15, 768 * 15)); }
+    bool load() { return core::LoadFiles(state); }
 };
 
 // Writes beyond `bytes` fail (EFBIG) while this lives: a disk that fills up on any file system.
@@ -1100,7 +1100,7 @@ void TestCore::optionWritesStayInRange() {
 void TestCore::windowPosition() {
     core::AppState state;
     state.WorkingFolder = QStringLiteral("/nonexistent-velk-folder");
-    core::LoadAll(state, QSizeF(1024 * 15, 768 * 15));
+    core::setStartPosition(state, QSizeF(1024 * 15, 768 * 15));
     QCOMPARE(state.WindowTop, 1410);
     QCOMPARE(state.WindowLeft, 1882);
 }

@@ -305,7 +305,7 @@ private slots:
         random_.values = {u};
         drill::RunState run;
         run.Position = 1;
-        QCOMPARE(drill::FC_MondaiGet(state, run), index);
+        QCOMPARE(drill::drawNextQuestion(state, run), index);
     }
 
     void exclusion_data() {
@@ -640,7 +640,7 @@ private slots:
                     QVERIFY(testsupport::writePicture(path, QSize(40, 30), Qt::white));
             }
         }
-        QCOMPARE(drill::FC_GET_PICTURE_PATH(state, name), folder);
+        QCOMPARE(drill::figureFolder(state, name), folder);
     }
 };
 

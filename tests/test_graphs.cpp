@@ -262,6 +262,8 @@ void TestGraphs::genreBars_data() {
     QTest::newRow("7 of 9") << 10 << 7 << 9 << true << qint64(78) << green;
     QTest::newRow("3 of 5") << 2 << 3 << 5 << true << qint64(60) << yellow;
     QTest::newRow("59 of 100") << 5 << 59 << 100 << true << qint64(59) << pink;
+    QTest::newRow("69 of 100, the last yellow") << 6 << 69 << 100 << true << qint64(69) << yellow;
+    QTest::newRow("79 of 100, the last green") << 7 << 79 << 100 << true << qint64(79) << green;
     QTest::newRow("2400 of 3000, whole history") << 9 << 2400 << 3000 << true << qint64(80) << cyan;
 }
 

@@ -110,7 +110,7 @@ private slots:
         QTest::mouseClick(help, Qt::LeftButton);
         QCOMPARE(browser_.opened, QList<QUrl>{QUrl::fromLocalFile(core::helpPagePath())});
         if (browser == GivesUpLater) {
-            QVERIFY(!help::openHelpWindow()); // not before the browser has given up
+            QVERIFY(!help::currentHelpWindow()); // not before the browser has given up
             if (closeFirst) {
                 help->window()->close();
                 flushDeletes();
@@ -119,7 +119,7 @@ private slots:
         }
 
         QVERIFY(boxes_.shown.isEmpty());
-        help::HelpWindow *shown = help::openHelpWindow();
+        help::HelpWindow *shown = help::currentHelpWindow();
         QCOMPARE(shown != nullptr, builtIn);
         if (!builtIn) return;
         QVERIFY(shown->isVisible());
@@ -131,22 +131,22 @@ private slots:
     void aSecondPressBringsTheSameWindow() {
         browser_.answer = false;
         help::openHelp(nullptr);
-        QPointer<help::HelpWindow> first = help::openHelpWindow();
+        QPointer<help::HelpWindow> first = help::currentHelpWindow();
         QVERIFY(first);
         help::openHelp(nullptr);
-        QCOMPARE(help::openHelpWindow(), first.data());
+        QCOMPARE(help::currentHelpWindow(), first.data());
         first->close();
         flushDeletes();
         QVERIFY(!first);
         help::openHelp(nullptr);
-        QVERIFY(help::openHelpWindow());
+        QVERIFY(help::currentHelpWindow());
     }
 
     // A click on an entry of the contents scrolls to its section, as in a browser.
     void linksInsideThePageWork() {
         browser_.answer = false;
         help::openHelp(nullptr);
-        help::HelpWindow *window = help::openHelpWindow();
+        help::HelpWindow *window = help::currentHelpWindow();
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QTextBrowser *page = window->page();
@@ -176,7 +176,7 @@ private slots:
         QFETCH(QString, how);
         browser_.answer = false;
         help::openHelp(nullptr);
-        QPointer<help::HelpWindow> window = help::openHelpWindow();
+        QPointer<help::HelpWindow> window = help::currentHelpWindow();
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
         QCOMPARE(window->cmdClose()->text(), QStringLiteral("閉じる"));
@@ -194,7 +194,7 @@ private slots:
         }
         flushDeletes();
         QVERIFY(!window);
-        QVERIFY(!help::openHelpWindow());
+        QVERIFY(!help::currentHelpWindow());
     }
 
     // The window draws the page with a style sheet of its own: the page's browser styles (blocks with
@@ -205,7 +205,7 @@ private slots:
                  QStringLiteral("<head><title>t</title></head><body><p>本文</p>"));
         browser_.answer = false;
         help::openHelp(nullptr);
-        help::HelpWindow *window = help::openHelpWindow();
+        help::HelpWindow *window = help::currentHelpWindow();
         QVERIFY(window);
         QTextDocument *document = window->page()->document();
         QVERIFY(!document->toHtml().contains(QStringLiteral("IPAPGothic"))); // from the page's own sheet
@@ -223,7 +223,7 @@ private slots:
         QPushButton *button = helpButtonOf(QStringLiteral("menu"), state, owner);
         QVERIFY(QTest::qWaitForWindowExposed(owner.get()));
         QTest::mouseClick(button, Qt::LeftButton);
-        help::HelpWindow *window = help::openHelpWindow();
+        help::HelpWindow *window = help::currentHelpWindow();
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const QRect available = window->screen()->availableGeometry();
@@ -237,7 +237,7 @@ private slots:
         browser_.answer = false;
         QWidget from;
         help::openHelp(&from);
-        QVERIFY(!help::openHelpWindow());
+        QVERIFY(!help::currentHelpWindow());
         QCOMPARE(boxes_.shown.size(), 1);
         QCOMPARE(boxes_.shown[0].title, QStringLiteral("メッセージ"));
         QVERIFY(boxes_.shown[0].text.contains(core::helpPagePath()));

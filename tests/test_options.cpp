@@ -128,6 +128,8 @@ private slots:
     void typedTextSelectsNoRow();
     void clearCommandsAskFirst_data();
     void clearCommandsAskFirst();
+    void closingTheWindowStoresTheNewRange();
+    void clearHistoryFailureIsReported();
     void throughTheMenu_data();
     void throughTheMenu();
 };
@@ -197,6 +199,15 @@ void TestOptions::closingSteps_data() {
     QTest::newRow("no genre, a damaged symbol") << false << 0 << false << "0000000000"
                                                 << "AB"
                                                 << "0,0,0,0,*";
+    QTest::newRow("a damaged symbol, one genre chosen") << false << 0 << false << "0010000000"
+                                                        << "AB"
+                                                        << "0,0,0,0,C";
+    QTest::newRow("a damaged symbol, two genres chosen") << false << 0 << true << "0100000001"
+                                                         << "Z"
+                                                         << "0,0,1,0,+";
+    QTest::newRow("a damaged symbol, an examination chosen") << true << 3 << false << "1111111111"
+                                                             << "AB"
+                                                             << "1,3,0,0,5";
     QTest::newRow("臨床化学 alone") << false << 0 << false << "0010000000"
                                     << "*"
                                     << "0,0,0,0,C";
@@ -561,6 +572,41 @@ void TestOptions::clearCommandsAskFirst() {
         QCOMPARE(QString::fromLatin1(testsupport::readAll(rireki).split('\r').first()), firstLine);
     }
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("rireki.bak"))), yes && button == QLatin1String("cmdClear2"));
+    QVERIFY(open.window->isVisible());
+}
+
+// The window's close stores what the form shows, whatever damaged symbol was stored before.
+void TestOptions::closingTheWindowStoresTheNewRange() {
+    QTemporaryDir dir;
+    AppState state = testsupport::stateIn(dir.path());
+    core::applyDefaultSettings(state);
+    state.Settings[core::RangeSymbol] = QStringLiteral("AB");
+    {
+        OpenWindow open(state);
+        for (int k = 0; k < 10; ++k) open.window->chkGenre[static_cast<size_t>(k)]->setChecked(k == 2);
+        open.find<QRadioButton>("optSeikai_1")->click();
+    }
+    QCOMPARE(settingsLine(state), QStringLiteral("0,0,1,0,C"));
+    QCOMPARE(genreLine(state), QStringLiteral("0010000000"));
+}
+
+// When the copy of the history cannot be written, the user is told which file and that nothing was cleared.
+void TestOptions::clearHistoryFailureIsReported() {
+    QTemporaryDir dir;
+    AppState state = stateWithHistory(dir.path(), 10);
+    state.HistoryFileName = QStringLiteral("no such folder/rireki");
+    const QByteArray before = historyFile(state);
+    platform::ScriptedMessageBoxes boxes;
+    boxes.answers = {platform::MessageAnswer::Yes};
+    platform::setMessageBoxes(&boxes);
+    OpenWindow open(state);
+    open.find<QPushButton>("cmdClear2")->click();
+    QCOMPARE(boxes.shown.size(), 2);
+    QCOMPARE(boxes.shown[1].title, QStringLiteral("メッセージ"));
+    QCOMPARE(boxes.shown[1].buttons, platform::MessageButtons::Ok);
+    QCOMPARE(boxes.shown[1].text, core::saveFailureMessage({QStringLiteral("no such folder/rireki.bak")})
+                                      + QStringLiteral("\n解答履歴はクリアしていません。"));
+    QCOMPARE(historyFile(state), before);
     QVERIFY(open.window->isVisible());
 }
 

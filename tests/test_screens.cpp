@@ -32,7 +32,7 @@ QRect smallScreenAt(double scale) {
 // Where the start-up puts the menu on that screen, before it is kept on the screen.
 QRect menuByTheRule(const QRect &screen) {
     AppState state;
-    core::placeMainWindows(state, QSizeF(screen.size()) * platform::kTwipsPerPixel);
+    core::setStartPosition(state, QSizeF(screen.size()) * platform::kTwipsPerPixel);
     return {QPoint(platform::twipsToPixels(state.WindowLeft), platform::twipsToPixels(state.WindowTop)), kMainOuter};
 }
 
@@ -123,7 +123,7 @@ private slots:
         // Under ctest's scaled runs: really the small screen, really scaled.
         const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
         if (scale > 0) QCOMPARE(screen->geometry(), smallScreenAt(scale));
-        core::placeMainWindows(state, QSizeF(screen->size()) * platform::kTwipsPerPixel);
+        core::setStartPosition(state, QSizeF(screen->size()) * platform::kTwipsPerPixel);
         const QRect available = screen->availableGeometry();
         const bool fits = available.width() >= kMainOuter.width() && available.height() >= kMainOuter.height();
         const QPoint rule(platform::twipsToPixels(state.WindowLeft), platform::twipsToPixels(state.WindowTop));

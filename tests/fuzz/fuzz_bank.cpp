@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
 
     core::AppState state;
     state.WorkingFolder = folder;
-    const bool readable = core::LoadAll(state, QSizeF(15360, 11520));
+    const bool readable = core::LoadFiles(state);
 
     const QList<QByteArrayView> lines = splitLines(image);
     bool expected = lines.size() >= 3;

@@ -15,7 +15,7 @@ const QByteArray kHistory("45100011*1100\r\n        *  \r\n");
 core::AppState load(const QString &folder) {
     core::AppState state;
     state.WorkingFolder = folder;
-    FUZZ_CHECK(core::LoadAll(state, QSizeF(15360, 11520)));
+    FUZZ_CHECK(core::LoadFiles(state));
     return state;
 }
 
