@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/mod_kyotu.h"
 #include "menu/frm_menu.h"
+#include "platform/folder_lock.h"
 #include "platform/japanese_ui.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
@@ -33,13 +34,26 @@ QString flagsUnreadableMessage(const QString &flagFileName) {
         .arg(flagFileName);
 }
 
+QString alreadyRunningMessage() {
+    return QStringLiteral("このフォルダーでは velk がすでに起動しています。\n"
+                          "同じフォルダーで二つの velk を同時に使うと解答履歴が失われるため、こちらは終了します。\n"
+                          "起動している velk をお使いください。");
+}
+
 Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
+    // One velk per folder: two would each save the files as they read them, undoing the other's answers.
+    // A folder where no lock can be made (read-only) is still used.
+    auto lock = std::make_unique<platform::FolderLock>();
+    if (lock->lock(state.filePath(kLockFileName)) == platform::FolderLock::Outcome::HeldElsewhere) {
+        platform::messageBoxes().ok(nullptr, core::kMessageTitle, alreadyRunningMessage());
+        return {nullptr, nullptr, 1};
+    }
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSizeF screenPixels = screen ? QSizeF(screen->size()) : QSizeF(1024, 768);
     core::setStartPosition(state, screenPixels * platform::kTwipsPerPixel);
     if (!core::LoadFiles(state, bankCacheFolder)) {
         platform::messageBoxes().ok(nullptr, state.TitleText, core::kBankUnreadableMessage);
-        return {nullptr, 1};
+        return {nullptr, nullptr, 1};
     }
     if (state.HistoryUnreadable)
         platform::messageBoxes().ok(nullptr, core::kMessageTitle, historyUnreadableMessage(state.HistoryFileName));
@@ -50,7 +64,7 @@ Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
                                     settingsUnreadableMessage(state.SettingsFileName, state.GenreFileName));
     auto menuWindow = std::make_unique<menu::FrmMenu>(state);
     connectMenuRequests(*menuWindow, state);
-    return {std::move(menuWindow), 0};
+    return {std::move(lock), std::move(menuWindow), 0};
 }
 
 int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &onMenuShown) {

@@ -1,5 +1,7 @@
 #pragma once
 // Everything velk does from main() on: start-up, the menu, the event loop.
+#include "platform/folder_lock.h"
+
 #include <QString>
 
 #include <functional>
@@ -20,15 +22,21 @@ namespace app {
 // given, is called once the menu has been shown (the start-up benchmark ends there).
 int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &onMenuShown = {});
 
-// Start-up once QApplication exists: reads the files (the bank through the cache in bankCacheFolder when
-// one is given), says what could not be read, and creates the menu, not yet shown. Without a menu the
-// program stops with exitStatus.
+// The file in the working folder that one running velk holds locked.
+inline const QString kLockFileName = QStringLiteral("velk.lock");
+
+// Start-up once QApplication exists: takes the working folder's lock, reads the files (the bank through the
+// cache in bankCacheFolder when one is given), says what could not be read, and creates the menu, not yet
+// shown. Without a menu the program stops with exitStatus. The lock is held while `lock` lives.
 struct Started {
+    std::unique_ptr<platform::FolderLock> lock;
     std::unique_ptr<menu::FrmMenu> menu;
     int exitStatus = 0;
 };
 Started startVelk(core::AppState &state, const QString &bankCacheFolder);
 
+// The notice for a second velk started in the same folder.
+QString alreadyRunningMessage();
 // The notice for a history that exists but cannot be read.
 QString historyUnreadableMessage(const QString &historyFileName);
 // The notice for settings files that exist but cannot be read; neither is written in this session.

@@ -5,10 +5,13 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace core {
@@ -54,8 +57,8 @@ struct AppState {
     std::array<QString, kGenreCount + 1> GenreSelection;
     std::array<QString, 6> Settings;
 
-    // Memory that strings of the bank and the history may point into (QString::fromRawData): the mapped
-    // bank cache, the decoded history. Reading thousands of records then makes no string of its own for
+    // Memory that strings of the bank and the history may point into (QString::fromRawData): the bank
+    // cache as read, the decoded history. Reading thousands of records then makes no string of its own for
     // each field; the memory lives as long as the state.
     std::vector<std::shared_ptr<const void>> TextStorage;
 
@@ -65,6 +68,11 @@ struct AppState {
     bool HistoryUnreadable = false;
     // Set when "set1" or "set2" existed but could not be read: neither is written until the next start.
     bool SettingsUnreadable = false;
+    // What "rireki", "set1" and "set2" held when velk last read or wrote them, by file name: a hash of the
+    // bytes, or none for a file that did not exist. A save leaves a file alone that has changed on disk
+    // since (another program wrote it), and names it in ChangedOnDisk.
+    std::map<QString, std::optional<std::size_t>> SeenOnDisk;
+    QStringList ChangedOnDisk;
 
     // The flagged questions (付箋), by question id, kept in "fusen".
     QSet<QString> Flags;

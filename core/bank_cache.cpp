@@ -1,6 +1,7 @@
 #include "core/bank_cache.h"
 
 #include "core/bank_file.h"
+#include "platform/cp932.h"
 #include "platform/durable_file.h"
 
 #include <QDateTime>
@@ -47,20 +48,13 @@ static_assert(sizeof(Header) == 64);
 
 constexpr qint64 kChecksumSize = sizeof(quint64);
 
-struct BankKey {
-    QString path;
-    quint64 size = 0;
-    qint64 modified = 0;
-    quint64 hash = 0;
-};
-
 quint64 hashBytes(QByteArrayView bytes) {
     return XXH3_64bits(bytes.data(), static_cast<size_t>(bytes.size()));
 }
 
 // Reads the bank once through a small buffer (mapping it would count the whole file into the process's
 // memory for a moment).
-std::optional<BankKey> bankKey(const QString &path) {
+std::optional<BankCacheKey> bankKey(const QString &path) {
     const QFileInfo info(path);
     if (!info.isFile()) return std::nullopt;
     QFile file(path);
@@ -76,7 +70,7 @@ std::optional<BankKey> bankKey(const QString &path) {
         XXH3_64bits_update(&hashState, chunk.constData(), static_cast<size_t>(read));
         size += static_cast<quint64>(read);
     }
-    return BankKey{path, size, info.lastModified().toMSecsSinceEpoch(), XXH3_64bits_digest(&hashState)};
+    return BankCacheKey{path, size, info.lastModified().toMSecsSinceEpoch(), XXH3_64bits_digest(&hashState)};
 }
 
 template <typename T> T readAt(const char *at) {
@@ -85,20 +79,32 @@ template <typename T> T readAt(const char *at) {
     return value;
 }
 
-// Fills state from the cache when it is whole and belongs to key; leaves state alone otherwise. The cache
-// stays mapped and the strings point into it: nothing is copied, and only what is mapped counts.
-bool readCache(AppState &state, const QString &cachePath, const BankKey &key) {
+// Every character of the bank takes at least two bytes there ("7 ") and two here; every record at least
+// 52 bytes there and 13 lengths here. A larger file is not a cache of this bank.
+qint64 largestCache(const BankCacheKey &key) {
+    return static_cast<qint64>(sizeof(Header)) + 2 * key.path.size() + 4 * static_cast<qint64>(key.size)
+           + 4 * kHeaderLines + kChecksumSize;
+}
+
+// The cache is read into memory and the strings point into that copy: the file may be cut short, replaced
+// or deleted while velk runs (it is only a copy) without taking the program down, as a mapping would.
+bool readCache(AppState &state, const QString &cachePath, const BankCacheKey &key) {
     if (!QFileInfo(cachePath).isFile()) return false;
-    auto file = std::make_shared<QFile>(cachePath);
-    if (!file->open(QIODevice::ReadOnly)) return false;
-    const qint64 size = file->size();
-    // Every character of the bank takes at least two bytes there ("7 ") and two here; every record at
-    // least 52 bytes there and 13 lengths here. A larger file is not a cache of this bank.
-    const qint64 limit = static_cast<qint64>(sizeof(Header)) + 2 * key.path.size() + 4 * static_cast<qint64>(key.size)
-                         + 4 * kHeaderLines + kChecksumSize;
-    if (size < static_cast<qint64>(sizeof(Header)) + kChecksumSize || size > limit) return false;
-    const auto *const data = reinterpret_cast<const char *>(file->map(0, size));
-    if (!data) return false;
+    QFile file(cachePath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    const qint64 size = file.size();
+    if (size > largestCache(key)) return false;
+    auto image = std::make_shared<QByteArray>(static_cast<qsizetype>(size), Qt::Uninitialized);
+    if (file.read(image->data(), size) != size) return false;
+    return readBankCacheImage(state, std::move(image), key);
+}
+
+} // namespace
+
+bool readBankCacheImage(AppState &state, std::shared_ptr<const QByteArray> image, const BankCacheKey &key) {
+    const qint64 size = image->size();
+    if (size < static_cast<qint64>(sizeof(Header)) + kChecksumSize || size > largestCache(key)) return false;
+    const char *const data = image->constData();
     if (hashBytes(QByteArrayView(data, size - kChecksumSize)) != readAt<quint64>(data + size - kChecksumSize))
         return false;
 
@@ -122,27 +128,34 @@ bool readCache(AppState &state, const QString &cachePath, const BankKey &key) {
     // Two-byte aligned: the header, the path and the lengths all have even sizes.
     const auto *const text = reinterpret_cast<const QChar *>(at + 4 * strings);
 
+    // A checksum proves only that the file is whole, not who wrote it: every string must be one that
+    // decoding "data" could give (characters that code page 932 names, no empty line, no "|" inside a
+    // field), and every question id must be sound, or the history could not store it.
     quint64 used = 0;
-    bool whole = true;
-    auto next = [&]() {
+    bool sound = true;
+    auto next = [&](bool field) {
         const quint64 length = readAt<quint32>(lengths);
         lengths += 4;
         if (length > header.textLength - used) {
-            whole = false;
+            sound = false;
             return QString();
         }
-        const QString value = QString::fromRawData(text + used, static_cast<qsizetype>(length));
+        const QStringView value(text + used, static_cast<qsizetype>(length));
         used += length;
-        return value;
+        if (!platform::isCp932Text(value) || (field ? value.contains(QLatin1Char('|')) : value.isEmpty()))
+            sound = false;
+        return QString::fromRawData(value.data(), value.size());
     };
     std::array<QString, kHeaderLines> headerLines;
-    for (QString &line : headerLines) line = next();
+    for (QString &line : headerLines) line = next(false);
     std::vector<QuestionRecord> bank(static_cast<size_t>(header.questionCount));
-    for (size_t k = 0; whole && k < bank.size(); ++k)
-        for (QString *field : recordFields(bank[k])) *field = next();
-    if (!whole || used != header.textLength) return false;
+    for (size_t k = 0; sound && k < bank.size(); ++k) {
+        for (QString *field : recordFields(bank[k])) *field = next(true);
+        sound = sound && isSoundQuestionId(bank[k].MONDAI_ID);
+    }
+    if (!sound || used != header.textLength) return false;
 
-    state.TextStorage.push_back(std::move(file));
+    state.TextStorage.push_back(std::move(image));
     state.TitleText = std::move(headerLines[0]);
     state.HeaderLine2 = std::move(headerLines[1]);
     state.HeaderLine3 = std::move(headerLines[2]);
@@ -150,8 +163,7 @@ bool readCache(AppState &state, const QString &cachePath, const BankKey &key) {
     return true;
 }
 
-// Best effort: a cache that cannot be written only means decoding again at the next start.
-void writeCache(const AppState &state, const QString &cachePath, const BankKey &key) {
+QByteArray bankCacheImage(const AppState &state, const BankCacheKey &key) {
     std::vector<const QString *> strings{&state.TitleText, &state.HeaderLine2, &state.HeaderLine3};
     const Bank &bank = state.QuestionBank;
     strings.reserve(kHeaderLines + kRecordFieldCount * static_cast<size_t>(bank.count()));
@@ -159,7 +171,7 @@ void writeCache(const AppState &state, const QString &cachePath, const BankKey &
         for (const QString *field : recordFields(bank.question(k))) strings.push_back(field);
     quint64 textLength = 0;
     for (const QString *s : strings) {
-        if (s->size() > std::numeric_limits<quint32>::max()) return;
+        if (s->size() > std::numeric_limits<quint32>::max()) return {};
         textLength += static_cast<quint64>(s->size());
     }
 
@@ -186,8 +198,22 @@ void writeCache(const AppState &state, const QString &cachePath, const BankKey &
     for (const QString *s : strings) image.append(reinterpret_cast<const char *>(s->constData()), 2 * s->size());
     const quint64 checksum = hashBytes(image);
     image.append(reinterpret_cast<const char *>(&checksum), sizeof checksum);
+    return image;
+}
 
-    if (!QDir().mkpath(QFileInfo(cachePath).path())) return;
+namespace {
+
+// Best effort: a cache that cannot be written only means decoding again at the next start.
+void writeCache(const AppState &state, const QString &cachePath, const BankCacheKey &key) {
+    const QByteArray image = bankCacheImage(state, key);
+    if (image.isEmpty()) return;
+    // The decoded bank is the user's own: the folder is theirs alone (unless they linked it elsewhere on
+    // purpose: the place it points to is not velk's to change).
+    const QString folder = QFileInfo(cachePath).path();
+    if (!QDir().mkpath(folder)) return;
+    if (!QFileInfo(folder).isSymLink()
+        && !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return;
     platform::writeFileDurably(cachePath, image);
 }
 

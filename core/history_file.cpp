@@ -10,28 +10,47 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace core {
 namespace {
 
-// Reads a text file line by line until fn returns false; false when the file cannot be read or a line is
-// not valid code page 932 (the lines before it have been read). The whole file is decoded at once where it
+// The bytes of a regular file; nullopt when it is missing, anything else (opening a named pipe would wait
+// for a writer for ever) or cannot be read.
+std::optional<QByteArray> readImage(const QString &path) {
+    if (!QFileInfo(path).isFile()) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray image = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return image;
+}
+
+std::size_t contentStamp(QByteArrayView image) {
+    return qHash(image, 0);
+}
+
+// Notes what a file of the state held when velk read it. A file that exists but could not be read is not
+// noted: it cannot be compared later.
+void noteSeen(AppState &state, const QString &name, const std::optional<QByteArray> &image) {
+    if (image)
+        state.SeenOnDisk[name] = contentStamp(*image);
+    else if (!QFileInfo::exists(state.filePath(name)))
+        state.SeenOnDisk[name] = std::nullopt;
+}
+
+// Reads the lines of a file image until fn returns false; false when there is no image or a line is not
+// valid code page 932 (the lines before it have been read). The whole file is decoded at once where it
 // can be: CR and LF never occur inside a double-byte character, so splitting after decoding gives the
 // same lines.
-template <typename Fn> bool readLines(const QString &path, Fn &&fn) {
-    // Only a regular file: opening a named pipe would wait for a writer for ever.
-    if (!QFileInfo(path).isFile()) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray image = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
-    if (const auto text = platform::decodeCp932(image)) {
+template <typename Fn> bool readLines(const std::optional<QByteArray> &image, Fn &&fn) {
+    if (!image) return false;
+    if (const auto text = platform::decodeCp932(*image)) {
         return forEachLine(QStringView(*text), fn);
     }
-    forEachLine(QByteArrayView(image), [&](QByteArrayView line) {
+    forEachLine(QByteArrayView(*image), [&](QByteArrayView line) {
         const auto text = platform::decodeCp932(line);
         return text && fn(QStringView(*text));
     });
@@ -40,9 +59,10 @@ template <typename Fn> bool readLines(const QString &path, Fn &&fn) {
 
 // Fills slots 1.. of an array; a line beyond the last slot is an error that ends the reading. False on any
 // error; filled tells how many slots were read.
-template <size_t N> bool readSlots(const QString &path, std::array<QString, N> &values, size_t &filled) {
+template <size_t N>
+bool readSlots(const std::optional<QByteArray> &image, std::array<QString, N> &values, size_t &filled) {
     size_t next = 1;
-    const bool read = readLines(path, [&](QStringView line) {
+    const bool read = readLines(image, [&](QStringView line) {
         if (next >= N) return false;
         values[next++] = line.toString();
         return true;
@@ -51,22 +71,27 @@ template <size_t N> bool readSlots(const QString &path, std::array<QString, N> &
     return read;
 }
 
-bool saveLines(const QString &path, const QStringList &lines) {
+std::optional<QByteArray> encodedLines(const QStringList &lines) {
     // One encoder for the whole file: opening a converter costs more than encoding a line.
     QString text = lines.join(QLatin1String("\r\n"));
     if (!lines.isEmpty()) text.append(QLatin1String("\r\n"));
-    const auto image = platform::encodeCp932(text);
-    if (!image) return false;
-    return platform::writeFileDurably(path, *image);
+    return platform::encodeCp932(text);
 }
 
-QByteArray fileImage(const QString &path, bool *ok) {
-    QFile file(path);
-    QByteArray image;
-    *ok = QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
-    if (*ok) image = file.readAll();
-    *ok = *ok && file.error() == QFileDevice::NoError;
-    return image;
+// Saves one of the state's files and notes what it now holds.
+bool saveStateFile(AppState &state, const QString &name, const std::optional<QByteArray> &image) {
+    if (!image || !platform::writeFileDurably(state.filePath(name), *image)) return false;
+    state.SeenOnDisk[name] = contentStamp(*image);
+    return true;
+}
+
+// True when a file of the state has changed on disk since velk last read or wrote it. A file that is gone
+// has nothing to lose, and one that cannot be read now cannot be replaced either.
+bool changedOnDisk(const AppState &state, const QString &name) {
+    const auto seen = state.SeenOnDisk.find(name);
+    if (seen == state.SeenOnDisk.end()) return false;
+    const auto image = readImage(state.filePath(name));
+    return image && seen->second != contentStamp(*image);
 }
 
 // Moves a file to the first free "<name>.N".
@@ -89,35 +114,29 @@ QStringList historyLines(const AppState &state) {
 } // namespace
 
 void removeStaleSaveFiles(const AppState &state) {
-    // A save writes "<name>.XXXXXX" beside the file and renames it; a program killed in between leaves it.
-    // A suffix of lower-case letters only may be a person's own copy ("rireki.backup"), so it stays; a
-    // leftover that happens to look like that is only a stray file.
-    QStringList patterns;
-    for (const QString &name :
-         {state.HistoryFileName, state.HistoryFileName + QStringLiteral(".bak"), state.SettingsFileName,
-          state.GenreFileName, state.FlagFileName, state.FlagFileName + QStringLiteral(".bak")}) {
-        if (!name.isEmpty())
-            patterns.append(QRegularExpression::escape(name) + QStringLiteral("\\.(?![a-z]{6}$)[A-Za-z0-9]{6}"));
-    }
-    const QRegularExpression leftover(QRegularExpression::anchoredPattern(patterns.join(QLatin1Char('|'))));
+    // A save writes its file beside it under a name that only a save makes and renames it; a program
+    // killed in between leaves it. Any other name may be a person's own copy and stays.
+    const QStringList names{state.HistoryFileName,  historyCopyFileName(state),
+                            state.SettingsFileName, state.GenreFileName,
+                            state.FlagFileName,     state.FlagFileName + QStringLiteral(".bak")};
     QDir folder(state.WorkingFolder);
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (leftover.match(name).hasMatch()) folder.remove(name);
+    for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (std::any_of(names.begin(), names.end(),
+                        [&](const QString &name) { return platform::isStagedFileName(file, name); }))
+            folder.remove(file);
     }
 }
 
 bool keepUnreadableFile(const QString &path) {
     if (!QFileInfo::exists(path)) return true;
-    bool read = false;
-    const QByteArray damaged = fileImage(path, &read);
-    if (!read) return false;
+    const auto damaged = readImage(path);
+    if (!damaged) return false;
     const QString aside = path + QStringLiteral(".bak");
     if (QFileInfo::exists(aside)) {
-        bool readAside = false;
-        if (fileImage(aside, &readAside) == damaged && readAside) return true;
+        if (readImage(aside) == damaged) return true;
         if (!moveToNumberedName(aside)) return false;
     }
-    return platform::writeFileDurably(aside, damaged);
+    return platform::writeFileDurably(aside, *damaged);
 }
 
 QString historyCopyFileName(const AppState &state) {
@@ -126,36 +145,74 @@ QString historyCopyFileName(const AppState &state) {
 
 bool keepHistoryCopy(const AppState &state) {
     const QString aside = state.filePath(historyCopyFileName(state));
-    if (QFileInfo::exists(aside) && !readLines(aside, [](QStringView) { return true; }) && !moveToNumberedName(aside))
+    if (QFileInfo::exists(aside) && !readLines(readImage(aside), [](QStringView) { return true; })
+        && !moveToNumberedName(aside))
         return false;
-    return saveLines(aside, historyLines(state));
+    const auto image = historyImage(state);
+    return image && platform::writeFileDurably(aside, *image);
 }
 
-QString saveFailureMessage(const QStringList &fileNames) {
-    QStringList quoted;
-    for (const QString &name : fileNames) quoted.append(QStringLiteral("「%1」").arg(name));
-    return QStringLiteral("ファイル%1を保存できませんでした。\n前回保存した内容はそのまま残っています。\n"
-                          "保存先のフォルダの空き容量と書き込み権限を確認してください。")
-        .arg(quoted.join(QStringLiteral("、")));
+QString saveFailureMessage(const QStringList &fileNames, const QStringList &changedOnDisk) {
+    QStringList unsaved;
+    QStringList changed;
+    for (const QString &name : fileNames)
+        (changedOnDisk.contains(name) ? changed : unsaved).append(QStringLiteral("「%1」").arg(name));
+    QStringList paragraphs;
+    if (!unsaved.isEmpty())
+        paragraphs.append(
+            QStringLiteral("ファイル%1を保存できませんでした。\n前回保存した内容はそのまま残っています。\n"
+                           "保存先のフォルダの空き容量と書き込み権限を確認してください。")
+                .arg(unsaved.join(QStringLiteral("、"))));
+    if (!changed.isEmpty())
+        paragraphs.append(
+            QStringLiteral("ファイル%1は、velk が読み込んだ後にほかのプログラムによって書き換えられたため、"
+                           "上書きしませんでした。\nこのファイルには今回の内容は保存されていません。")
+                .arg(changed.join(QStringLiteral("、"))));
+    return paragraphs.join(QStringLiteral("\n\n"));
 }
 
 void ReadSettings(AppState &state) {
+    const QString settingsPath = state.filePath(state.SettingsFileName);
+    const auto settingsImage = readImage(settingsPath);
+    noteSeen(state, state.SettingsFileName, settingsImage);
+    const QString genrePath = state.filePath(state.GenreFileName);
+    const auto genreImage = readImage(genrePath);
+    noteSeen(state, state.GenreFileName, genreImage);
+    readSettingsImages(state, {QFileInfo::exists(settingsPath), settingsImage},
+                       {QFileInfo::exists(genrePath), genreImage});
+}
+
+void readSettingsImages(AppState &state, const StoredImage &settings, const StoredImage &genres) {
     for (auto &slot : state.Settings) slot.clear();
     for (auto &slot : state.GenreSelection) slot.clear();
     state.SettingsUnreadable = false;
     size_t filled = 0;
-    const QString settingsPath = state.filePath(state.SettingsFileName);
-    if (!readSlots(settingsPath, state.Settings, filled)) {
+    if (!readSlots(settings.bytes, state.Settings, filled)) {
         // "set2" stays unread. Unless "set1" is simply missing (a first start), neither file may be
         // replaced: "set2" would lose the genre selection it was never read for.
-        state.SettingsUnreadable = QFileInfo::exists(settingsPath);
+        state.SettingsUnreadable = settings.exists;
         return;
     }
-    const QString genrePath = state.filePath(state.GenreFileName);
     // An error after the tenth line loses nothing: the ten flags were read.
-    if (!readSlots(genrePath, state.GenreSelection, filled) && filled < static_cast<size_t>(kGenreCount)
-        && QFileInfo::exists(genrePath))
+    if (!readSlots(genres.bytes, state.GenreSelection, filled) && filled < static_cast<size_t>(kGenreCount)
+        && genres.exists)
         state.SettingsUnreadable = true;
+}
+
+std::optional<QByteArray> historyImage(const AppState &state) {
+    return encodedLines(historyLines(state));
+}
+
+std::optional<QByteArray> settingsImage(const AppState &state) {
+    QStringList settings;
+    for (int s = 1; s <= 5; ++s) settings.append(state.Settings[s]);
+    return encodedLines(settings);
+}
+
+std::optional<QByteArray> genreSelectionImage(const AppState &state) {
+    QStringList genres;
+    for (int g = 1; g <= kGenreCount; ++g) genres.append(state.GenreSelection[g]);
+    return encodedLines(genres);
 }
 
 namespace {
@@ -219,18 +276,19 @@ HistoryRecord historyRecordFromLine(QStringView line) {
 }
 
 void ReadHistory(AppState &state) {
+    const QString path = state.filePath(state.HistoryFileName);
+    const auto image = readImage(path);
+    noteSeen(state, state.HistoryFileName, image);
+    readHistoryImage(state, {QFileInfo::exists(path), image});
+}
+
+void readHistoryImage(AppState &state, const StoredImage &file) {
     state.QuestionHistory.clear();
     state.HistoryUnreadable = false;
-    const QString path = state.filePath(state.HistoryFileName);
-    if (!QFileInfo::exists(path)) return;
+    if (!file.exists) return;
 
     std::optional<QString> text;
-    QFile file(path);
-    // Only a regular file: opening a named pipe would wait for a writer for ever.
-    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
-        const QByteArray image = file.readAll();
-        if (file.error() == QFileDevice::NoError) text = platform::decodeCp932(image);
-    }
+    if (file.bytes) text = platform::decodeCp932(*file.bytes);
     if (!text) {
         state.HistoryUnreadable = true;
         return;
@@ -258,31 +316,34 @@ void ReadHistory(AppState &state) {
 
 QStringList SaveAll(AppState &state) {
     QStringList failed;
+    state.ChangedOnDisk.clear();
+    // Another program's version of a file is never replaced without a word: the file stays as it is.
+    const auto unchanged = [&](const QString &name) {
+        if (!changedOnDisk(state, name)) return true;
+        state.ChangedOnDisk.append(name);
+        failed.append(name);
+        return false;
+    };
 
     const QString historyPath = state.filePath(state.HistoryFileName);
-    if (!(state.HistoryUnreadable && state.QuestionHistory.isEmpty())) {
-        const QStringList lines = historyLines(state);
+    if (!(state.HistoryUnreadable && state.QuestionHistory.isEmpty()) && unchanged(state.HistoryFileName)) {
         bool ok = true;
         if (state.HistoryUnreadable) {
             ok = keepUnreadableFile(historyPath);
             if (ok) state.HistoryUnreadable = false;
         }
-        if (!ok || !saveLines(historyPath, lines)) failed.append(state.HistoryFileName);
+        if (!ok || !saveStateFile(state, state.HistoryFileName, historyImage(state)))
+            failed.append(state.HistoryFileName);
     }
 
     if (!SaveFlags(state)) failed.append(state.FlagFileName);
 
     // Settings files that could not be read stay as they are (the user was told at start-up).
     if (state.SettingsUnreadable) return failed;
-
-    QStringList settings;
-    for (int s = 1; s <= 5; ++s) settings.append(state.Settings[s]);
-    if (!saveLines(state.filePath(state.SettingsFileName), settings)) failed.append(state.SettingsFileName);
-
-    QStringList genres;
-    for (int g = 1; g <= kGenreCount; ++g) genres.append(state.GenreSelection[g]);
-    if (!saveLines(state.filePath(state.GenreFileName), genres)) failed.append(state.GenreFileName);
-
+    if (unchanged(state.SettingsFileName) && !saveStateFile(state, state.SettingsFileName, settingsImage(state)))
+        failed.append(state.SettingsFileName);
+    if (unchanged(state.GenreFileName) && !saveStateFile(state, state.GenreFileName, genreSelectionImage(state)))
+        failed.append(state.GenreFileName);
     return failed;
 }
 

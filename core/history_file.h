@@ -2,18 +2,35 @@
 // The answer history "rireki" and the settings "set1" and "set2": code page 932, one value or record per line.
 #include "core/app_state.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <QStringView>
+
+#include <optional>
 
 namespace core {
 
 void ReadSettings(AppState &state);
 void ReadHistory(AppState &state);
 
+// The same from the files' bytes, as read: a file that exists but could not be read has no bytes.
+struct StoredImage {
+    bool exists = false;
+    std::optional<QByteArray> bytes;
+};
+void readSettingsImages(AppState &state, const StoredImage &settings, const StoredImage &genres);
+void readHistoryImage(AppState &state, const StoredImage &history);
+
+// The bytes SaveAll writes for each file; nullopt when a value has no code-page-932 form.
+std::optional<QByteArray> historyImage(const AppState &state);
+std::optional<QByteArray> settingsImage(const AppState &state);
+std::optional<QByteArray> genreSelectionImage(const AppState &state);
+
 // Writes the three files and the flags ("fusen"), each atomically. Returns the names of the files that could not be
-// saved; each of those keeps its previous content. A history that could not be read at start-up is first copied to
-// "rireki.bak" (once; an earlier copy moves to "rireki.bak.N"), and never replaced by an empty one.
-// Settings files that could not be read are not written.
+// saved; each of those keeps its previous content. A file that another program changed since velk read or wrote it is
+// left as it is, returned, and named in state.ChangedOnDisk. A history that could not be read at start-up is first
+// copied to "rireki.bak" (once; an earlier copy moves to "rireki.bak.N"), and never replaced by an empty one. Settings
+// files that could not be read are not written.
 QStringList SaveAll(AppState &state);
 
 // Before the history is cleared: the history in memory is kept as "rireki.bak" beside "rireki", replacing
@@ -32,8 +49,9 @@ bool keepUnreadableFile(const QString &path);
 // Removes what an interrupted save of these files left behind.
 void removeStaleSaveFiles(const AppState &state);
 
-// The message that names files a save could not write.
-QString saveFailureMessage(const QStringList &fileNames);
+// The message that names files a save could not write; those in changedOnDisk were left alone because
+// another program had changed them.
+QString saveFailureMessage(const QStringList &fileNames, const QStringList &changedOnDisk = {});
 
 // The stored line of one history record and back. The line is fixed-width whatever the record holds: an id
 // column of seven characters, one printable ASCII character for the result, range symbol and exclusion flag

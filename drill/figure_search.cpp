@@ -4,12 +4,14 @@
 #include "core/option_values.h"
 #include "platform/drive_map.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace drill {
 
 QImage readPicture(const QString &localPath) {
-    if (localPath.isEmpty()) return {};
+    // Only a regular file, like every file velk opens: reading a named pipe would wait for a writer for ever.
+    if (localPath.isEmpty() || !QFileInfo(localPath).isFile()) return {};
     QImageReader reader(localPath);
     reader.setAutoTransform(true);
     return reader.read();

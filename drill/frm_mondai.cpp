@@ -296,7 +296,8 @@ void FrmMondai::cmdHantei_Click() {
         save();
     }
     if (!saveFailures.isEmpty())
-        platform::messageBoxes().ok(this, core::kMessageTitle, core::saveFailureMessage(saveFailures));
+        platform::messageBoxes().ok(this, core::kMessageTitle,
+                                    core::saveFailureMessage(saveFailures, state_.ChangedOnDisk));
 }
 
 void FrmMondai::cmdHantei_KeyPress(int keyAscii) {

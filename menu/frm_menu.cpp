@@ -106,7 +106,8 @@ void FrmMenu::showEvent(QShowEvent *event) {
 
 void FrmMenu::closeEvent(QCloseEvent *event) {
     const QStringList failed = core::SaveAll(state_);
-    if (!failed.isEmpty()) platform::messageBoxes().ok(this, core::kMessageTitle, core::saveFailureMessage(failed));
+    if (!failed.isEmpty())
+        platform::messageBoxes().ok(this, core::kMessageTitle, core::saveFailureMessage(failed, state_.ChangedOnDisk));
     event->accept();
     emit closed();
 }

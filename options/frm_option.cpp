@@ -144,7 +144,7 @@ void FrmOption::cmdClear2_Click() {
 
 void FrmOption::reportClear(const ClearOutcome &outcome) {
     if (outcome.saveFailures.isEmpty()) return;
-    QString text = core::saveFailureMessage(outcome.saveFailures);
+    QString text = core::saveFailureMessage(outcome.saveFailures, state_.ChangedOnDisk);
     if (!outcome.cleared) text += QStringLiteral("\n解答履歴はクリアしていません。");
     platform::messageBoxes().ok(this, core::kMessageTitle, text);
 }

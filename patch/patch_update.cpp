@@ -7,9 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryFile>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <tuple>
 
 namespace patch {
@@ -81,17 +85,84 @@ QString keepOldProgram(const QString &program) {
     return {};
 }
 
-} // namespace
+// What an earlier run that was killed during its update left in the installation folder: its spare of the
+// old program and the copies it had staged. Names that patch alone makes (six random letters and digits
+// after its own prefix); a person's file never looks like them.
+struct Leftovers {
+    QString spare;
+    QStringList staged;
+    bool any() const { return !spare.isEmpty() || !staged.isEmpty(); }
+};
 
-QString installationFolder() {
-    return platform::localPath(kInstallationFolder);
+Leftovers findLeftovers(const QDir &install) {
+    static const QRegularExpression spareName(QStringLiteral("^\\.patch-old-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression stagedName(QStringLiteral("^\\.patch-[A-Za-z0-9]{6}$"));
+    Leftovers found;
+    const auto files = install.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
+    for (const QString &name : files) {
+        if (spareName.match(name).hasMatch() && found.spare.isEmpty())
+            found.spare = install.filePath(name);
+        else if (spareName.match(name).hasMatch() || stagedName.match(name).hasMatch())
+            found.staged.append(install.filePath(name));
+    }
+    return found;
 }
 
-Outcome applyPatch(const QString &payloadFolder, const QString &installFolder) {
+bool sameContent(const QString &a, const QString &b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
+                                    std::filesystem::path(b.toStdU16String()), error))
+        return true;
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    while (!first.atEnd()) {
+        if (first.read(1 << 16) != second.read(1 << 16)) return false;
+    }
+    return true;
+}
+
+// Brings an installation that an interrupted update left mixed back to one whole state, and removes what
+// that update left behind. The update staged and synced both copies before it made its spare, so with a
+// spare in place: the program still the spare means nothing was replaced yet; otherwise the program is new,
+// and "data" is new too unless one staged copy (the bank's; the program's was moved in) is still there.
+// Only when the leftovers do not tell which is which is the old program put back. What was done, for the
+// message; empty when nothing was left.
+QString recoverInterruptedUpdate(const QString &installFolder) {
+    const QDir install(installFolder);
+    Leftovers left = findLeftovers(install);
+    if (!left.any()) return {};
+    const QString program = install.filePath(kProgramFile);
+    QString done = QStringLiteral("前回中断された修正の一時ファイルを削除しました。");
+    if (!left.spare.isEmpty() && !sameContent(program, left.spare)) {
+        if (left.staged.size() == 1 && platform::replaceFile(left.staged.takeFirst(), install.filePath(kBankFile))) {
+            done = QStringLiteral("前回中断された修正を完了し、残っていた一時ファイルを削除しました。");
+        } else if (left.staged.isEmpty()) {
+            done = QStringLiteral("前回中断された修正を完了し、残っていた一時ファイルを削除しました。");
+        } else if (platform::replaceFile(left.spare, program)) {
+            left.spare.clear();
+            done = QStringLiteral("前回中断された修正を元に戻し、残っていた一時ファイルを削除しました。");
+        }
+    }
+    for (const QString &file : left.staged) QFile::remove(file);
+    if (!left.spare.isEmpty()) QFile::remove(left.spare);
+    platform::syncFolder(installFolder);
+    if (findLeftovers(install).any()) return QStringLiteral("前回中断された修正の一時ファイルを削除できませんでした。");
+    return done;
+}
+
+// The outcome with what was done about an earlier interrupted update said first.
+Outcome withRecovery(const QString &recovery, Outcome outcome) {
+    if (!recovery.isEmpty()) outcome.message = recovery + QLatin1Char('\n') + outcome.message;
+    return outcome;
+}
+
+// Stages both payloads and moves them in; see applyPatch.
+Outcome update(const QString &payloadFolder, const QString &installFolder) {
     const QDir install(installFolder);
     const QString program = install.filePath(kProgramFile);
     const QString bank = install.filePath(kBankFile);
-    if (!QFileInfo(program).isFile()) return {false, kNotInstalledMessage};
 
     const QDir payloads(payloadFolder);
     QFile newProgram(payloads.filePath(kProgramPayload));
@@ -133,6 +204,20 @@ Outcome applyPatch(const QString &payloadFolder, const QString &installFolder) {
     QFile::remove(oldProgram);
     platform::syncFolder(installFolder);
     return {true, kDoneMessage};
+}
+
+} // namespace
+
+QString installationFolder() {
+    return platform::localPath(kInstallationFolder);
+}
+
+Outcome applyPatch(const QString &payloadFolder, const QString &installFolder) {
+    const QDir install(installFolder);
+    const QString program = install.filePath(kProgramFile);
+    if (!QFileInfo(program).isFile()) return {false, kNotInstalledMessage};
+    const QString recovery = recoverInterruptedUpdate(installFolder);
+    return withRecovery(recovery, update(payloadFolder, installFolder));
 }
 
 } // namespace patch

@@ -29,7 +29,8 @@ struct Outcome {
 // Replaces installFolder's program file and "data" by the payloads in payloadFolder. Both copies are
 // written and flushed beside their targets before either target is replaced; when the second
 // replacement fails the old program is put back. Nothing else in installFolder is touched, and no
-// temporary file is left behind.
+// temporary file is left behind. An earlier run that was killed half-way is first completed or undone, and
+// its leftover files removed; the message then says so.
 Outcome applyPatch(const QString &payloadFolder, const QString &installFolder);
 
 } // namespace patch

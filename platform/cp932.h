@@ -19,6 +19,9 @@ std::optional<QByteArray> encodeCp932(QStringView text);
 char16_t cp932Character(std::uint16_t code);
 inline constexpr char16_t kNoCharacter = 0xFFFF;
 
+// True when every character of text is one that some code names: text that a stored line could decode to.
+bool isCp932Text(QStringView text);
+
 // True for the first byte of a double-byte character.
 constexpr bool isCp932LeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);

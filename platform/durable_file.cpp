@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 #ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,9 +26,21 @@ QString randomSuffix() {
 
 } // namespace
 
+QString stagedFilePattern(const QString &destination) {
+    const QFileInfo info(destination);
+    return QDir(info.path()).filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".velk-XXXXXX"));
+}
+
+bool isStagedFileName(const QString &fileName, const QString &destinationName) {
+    const QString stem = QLatin1Char('.') + destinationName + QStringLiteral(".velk-");
+    return fileName.size() == stem.size() + 6 && fileName.startsWith(stem)
+           && std::all_of(fileName.cbegin() + stem.size(), fileName.cend(),
+                          [](QChar c) { return c.isDigit() || (c.isLetter() && c.unicode() < 0x80); });
+}
+
 StagedFile::StagedFile(QString destination, QString namePattern)
     : destination_(std::move(destination)),
-      pattern_(namePattern.isEmpty() ? destination_ + QStringLiteral(".XXXXXX") : std::move(namePattern)) {}
+      pattern_(namePattern.isEmpty() ? stagedFilePattern(destination_) : std::move(namePattern)) {}
 
 StagedFile::~StagedFile() {
     if (committed_ || file_.fileName().isEmpty()) return;

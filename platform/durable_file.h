@@ -14,8 +14,8 @@ namespace platform {
 // A file being written beside its destination. Removed again unless commit() moved it in.
 class StagedFile {
 public:
-    // The temporary file is "<destination>.XXXXXX" unless another name pattern (ending in "XXXXXX", in the
-    // destination's folder) is given.
+    // The temporary file is named as stagedFileName says unless another name pattern (ending in "XXXXXX",
+    // in the destination's folder) is given.
     explicit StagedFile(QString destination, QString namePattern = {});
     ~StagedFile();
     StagedFile(const StagedFile &) = delete;
@@ -44,6 +44,12 @@ private:
     bool committed_ = false;
     QString error_;
 };
+
+// The name a file is written under beside its destination until it is moved in: ".<name>.velk-" and six
+// random letters and digits. A person never chooses such a name, so a start-up may remove what a save
+// that was killed left under it; "<name>.backup" or "<name>.202412" is somebody's own copy.
+QString stagedFilePattern(const QString &destination); // ending in "XXXXXX"
+bool isStagedFileName(const QString &fileName, const QString &destinationName);
 
 // The whole of it for one file: false (and the old file whole) when any step fails. *error, when given,
 // then says why.

@@ -140,6 +140,8 @@ private slots:
     void specialHistoryFileIsNeverReplaced_data();
     void specialHistoryFileIsNeverReplaced();
     void failedSaveKeepsPreviousFileAndNamesIt();
+    void fileChangedOnDiskIsNotOverwritten_data();
+    void fileChangedOnDiskIsNotOverwritten();
     void fullDiskKeepsPreviousFiles_data();
     void fullDiskKeepsPreviousFiles();
     void questionIdSet();
@@ -453,19 +455,29 @@ void TestCore::firstStartDefaults() {
     QCOMPARE(s.PictureFolderTail, QStringLiteral(":\\Program Files\\Harwick\\Tessel\\zuhan\\"));
 }
 
+// Only what a killed save leaves is removed: a person's own copies of the files, whatever they are called,
+// stay (the README suggests keeping a history aside per bank).
 void TestCore::startRemovesStaleSaveFiles() {
     Folder folder;
     writeAll(folder.path(QStringLiteral("data")),
              storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c")}));
-    const QStringList stale{"rireki.Ab12Cd", "set1.x9Y8z7", "set2.abcdeF", "rireki.bak.QWERTY", "set2.abc123"};
-    const QStringList kept{"data",         "rireki.bak",     "rireki.bak.1",  "set1.txt",   "data.abcdef",
-                           "rireki.Ab12C", "rireki.Ab12Cd7", "rireki.backup", "set2.abcdef"};
+    QStringList stale{".set1.velk-x9Y8z7", ".set2.velk-abcdef", ".rireki.bak.velk-QWERTY"};
+    // The name a save of "rireki" really writes under.
+    {
+        platform::StagedFile save(folder.path(QStringLiteral("rireki")));
+        QVERIFY(save.open());
+        stale.append(QFileInfo(save.temporaryPath()).fileName());
+    }
+    const QStringList kept{
+        "data",          "rireki.bak",    "rireki.bak.1",       "set1.txt",          "data.abcdef",
+        "rireki.Ab12Cd", "rireki.backup", "rireki.bank02",      "rireki.202412",     "rireki.bak.000001",
+        "set1.Backup",   "set2.abc123",   ".rireki.velk-Ab12C", ".data.velk-Ab12Cd", "rireki.velk-Ab12Cd"};
     for (const QString &name : stale + kept)
         if (name != "data") writeAll(folder.path(name), "x");
     QVERIFY(folder.load());
     QStringList expected = kept;
     expected.sort();
-    QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files, QDir::Name), expected);
+    QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 void TestCore::settingsFiles_data() {
@@ -877,6 +889,53 @@ void TestCore::failedSaveKeepsPreviousFileAndNamesIt() {
     const QString message = core::saveFailureMessage(failed);
     QVERIFY(message.contains(QStringLiteral("「rireki」")));
     QVERIFY(message.contains(QStringLiteral("「set1」")));
+}
+
+// Another program (a second velk, a copy put back by hand) wrote one of the files after velk read it: the
+// save leaves that file as the other program left it and says so, and saves the rest.
+void TestCore::fileChangedOnDiskIsNotOverwritten_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("existedAtStart");
+    QTest::newRow("rireki rewritten") << "rireki" << true;
+    QTest::newRow("rireki made where there was none") << "rireki" << false;
+    QTest::newRow("set1 rewritten") << "set1" << true;
+    QTest::newRow("set2 rewritten") << "set2" << true;
+}
+
+void TestCore::fileChangedOnDiskIsNotOverwritten() {
+    QFETCH(QString, name);
+    QFETCH(bool, existedAtStart);
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")),
+             storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c"), kRecord}));
+    const QMap<QString, QByteArray> before{{"rireki", QByteArray("45100011*1300\r\n").repeated(10)},
+                                           {"set1", cp932Lines({"1", "3", "0", "0", "4"})},
+                                           {"set2", QByteArray("1\r\n").repeated(10)}};
+    for (const auto &[file, bytes] : before.asKeyValueRange())
+        if (existedAtStart || file != name) writeAll(folder.path(file), bytes);
+    QVERIFY(folder.load());
+    auto &s = folder.state;
+    // Saved once unchanged: a file velk wrote itself is no other program's.
+    if (existedAtStart) QVERIFY(core::SaveAll(s).isEmpty());
+
+    const QByteArray theirs = name == "rireki" ? QByteArray("45100010*1300\r\n").repeated(20) : before[name] + "1\r\n";
+    writeAll(folder.path(name), theirs);
+    const core::HistoryRecord answer =
+        core::historyRecordFromLine(QStringLiteral("4510001") + QStringLiteral("1*1300"));
+    s.QuestionHistory.appendBlock(std::span(&answer, 1));
+    s.Settings[core::RangeSymbol] = QStringLiteral("+");
+    s.GenreSelection[2] = QStringLiteral("0");
+    const QStringList failed = core::SaveAll(s);
+    QCOMPARE(failed, QStringList{name});
+    QCOMPARE(s.ChangedOnDisk, QStringList{name});
+    QCOMPARE(readAll(folder.path(name)), theirs);
+    for (const QString &other : before.keys())
+        if (other != name) QVERIFY(readAll(folder.path(other)) != before[other]);
+    const QString message = core::saveFailureMessage(failed, s.ChangedOnDisk);
+    QVERIFY2(message.contains(
+                 QStringLiteral("「%1」は、velk が読み込んだ後にほかのプログラムによって書き換えられた").arg(name)),
+             qPrintable(message));
+    QVERIFY(!message.contains(QStringLiteral("空き容量")));
 }
 
 void TestCore::fullDiskKeepsPreviousFiles_data() {

@@ -147,13 +147,15 @@ void TestCrashSafety::killedVelkLeavesWholeFiles() {
     QCOMPARE(readAll(dir.filePath(QStringLiteral("set2"))), kSet2);
 
     // The next start finds what a save interrupted at its rename would have left, and removes it.
-    writeAll(rireki + QStringLiteral(".Ab12Cd"), history.left(7));
+    writeAll(dir.filePath(QStringLiteral(".rireki.velk-Ab12Cd")), history.left(7));
     {
         Velk velk(dir.path(), QStringLiteral("end"));
         QVERIFY(velk.process.waitForFinished(60000));
         QCOMPARE(velk.process.exitCode(), 0);
     }
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"data", "rireki", "set1", "set2"}));
+    // The folder's lock file stays; it holds nothing once velk has ended.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"data", "rireki", "set1", "set2", "velk.lock"}));
     QCOMPARE(readAll(rireki), history);
 }
 

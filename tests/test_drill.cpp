@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using core::AppState;
 using core::QuestionRecord;
 using testsupport::fileLines;
@@ -605,7 +607,8 @@ private slots:
     }
 
     void figureSearch_data() {
-        QTest::addColumn<QStringList>("files"); // drive letter + "!" for a file that is no picture
+        // drive letter, + "!" for a file that is no picture, + "|" for a named pipe of the figure's name
+        QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("folder");
         const QString tail = core::kPictureFolderTail;
@@ -617,6 +620,8 @@ private slots:
                                     << "C" + tail;
         QTest::newRow("a broken copy is passed over") << QStringList{"d!", "f"} << "f1.png"
                                                       << "F" + tail;
+        QTest::newRow("a named pipe is passed over") << QStringList{"c|", "e"} << "f1.png"
+                                                     << "E" + tail;
         QTest::newRow("a path separator") << QStringList{"c"} << "sub/f1.png"
                                           << "";
         QTest::newRow("a parent folder") << QStringList{"c"} << "..\\f1.png"
@@ -634,10 +639,15 @@ private slots:
             for (const QString &path :
                  {program + QStringLiteral("/zuhan/f1.png"), program + QStringLiteral("/zuhan/sub/f1.png"),
                   program + QStringLiteral("/f1.png")}) {
-                if (file.endsWith(QLatin1Char('!')))
+                if (file.endsWith(QLatin1Char('!'))) {
                     QVERIFY(testsupport::writeNotAPicture(path, "not a picture"));
-                else
+                } else if (file.endsWith(QLatin1Char('|'))) {
+                    // Opening it would wait for a writer for ever.
+                    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+                    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+                } else {
                     QVERIFY(testsupport::writePicture(path, QSize(40, 30), Qt::white));
+                }
             }
         }
         QCOMPARE(drill::figureFolder(state, name), folder);

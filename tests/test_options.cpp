@@ -118,6 +118,8 @@ private slots:
     void clearHistoryKeepsOneGeneration();
     void clearHistoryNeverReplacesADamagedCopy();
     void clearHistoryStopsWhenTheCopyFails();
+    void clearHistoryNeverWritesThroughALinkedCopy_data();
+    void clearHistoryNeverWritesThroughALinkedCopy();
 
     // The window.
     void layoutMatchesTheTable_data();
@@ -349,6 +351,29 @@ void TestOptions::clearHistoryNeverReplacesADamagedCopy() {
     QCOMPARE(testsupport::readAll(dir.filePath(QStringLiteral("rireki.bak"))), before);
     QCOMPARE(testsupport::readAll(dir.filePath(QStringLiteral("rireki.bak.1"))), damaged + "older");
     QCOMPARE(testsupport::readAll(dir.filePath(QStringLiteral("rireki.bak.2"))), damaged);
+}
+
+// "rireki.bak" is a link to some other file of the user's: the copy replaces the link, as a save of the
+// history replaces one, and the file it pointed to stays as it was.
+void TestOptions::clearHistoryNeverWritesThroughALinkedCopy_data() {
+    QTest::addColumn<QByteArray>("theirs");
+    QTest::newRow("a file that reads as a history") << QByteArray("45100011*1300\r\n");
+    QTest::newRow("a text of another encoding") << QByteArray("論文の下書き\n");
+}
+
+void TestOptions::clearHistoryNeverWritesThroughALinkedCopy() {
+    QFETCH(QByteArray, theirs);
+    QTemporaryDir dir;
+    const QString thesis = dir.filePath(QStringLiteral("thesis.txt"));
+    writeFile(thesis, theirs);
+    const QString copy = dir.filePath(QStringLiteral("rireki.bak"));
+    QVERIFY(QFile::link(thesis, copy));
+    AppState state = stateWithHistory(dir.path(), 10);
+    const QByteArray before = historyFile(state);
+    QVERIFY(options::clearHistory(state).cleared);
+    QCOMPARE(testsupport::readAll(thesis), theirs);
+    QVERIFY(!QFileInfo(copy).isSymLink());
+    QCOMPARE(testsupport::readAll(copy), before);
 }
 
 void TestOptions::clearHistoryStopsWhenTheCopyFails() {

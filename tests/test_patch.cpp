@@ -237,6 +237,60 @@ private slots:
         QVERIFY(QFileInfo(s.at(patch::kProgramFile)).isExecutable());
     }
 
+    // patch killed at each step of an earlier update: what it left is found on the next run, the program
+    // and the bank are made a pair again, and no spare or staged copy survives.
+    void interruptedUpdateIsMadeWhole_data() {
+        QTest::addColumn<QStringList>("left");   // the state the killed run left: p/d program/bank (old/NEW),
+        QTest::addColumn<bool>("payloads");      // spare, staged copies; whether this run has its payloads
+        QTest::addColumn<QByteArray>("program"); // then the installed program and bank afterwards
+        QTest::addColumn<QByteArray>("bank");
+        QTest::addColumn<QString>("said");
+        const QString removed = QStringLiteral("前回中断された修正の一時ファイルを削除しました。");
+        const QString completed = QStringLiteral("前回中断された修正を完了し、残っていた一時ファイルを削除しました。");
+        QTest::newRow("killed while staging")
+            << QStringList{"p", "d", "staged:P"} << false << kOldProgram << kOldBank << removed;
+        QTest::newRow("killed after keeping the spare") << QStringList{"p", "d", "spare:link", "staged:P", "staged:D"}
+                                                        << false << kOldProgram << kOldBank << removed;
+        QTest::newRow("killed between the two renames")
+            << QStringList{"P", "d", "spare:p", "staged:D"} << false << kNewProgram << kNewBank << completed;
+        QTest::newRow("killed before removing the spare")
+            << QStringList{"P", "D", "spare:p"} << false << kNewProgram << kNewBank << completed;
+        QTest::newRow("killed between the renames, updated again")
+            << QStringList{"P", "d", "spare:p", "staged:D"} << true << kNewProgram << kNewBank
+            << completed + QLatin1Char('\n') + patch::kDoneMessage;
+    }
+    void interruptedUpdateIsMadeWhole() {
+        QFETCH(QStringList, left);
+        QFETCH(bool, payloads);
+        QFETCH(QByteArray, program);
+        QFETCH(QByteArray, bank);
+        QFETCH(QString, said);
+        Setting s;
+        QVERIFY(s.installVelk());
+        if (payloads) QVERIFY(s.writePayloads());
+        QMap<QString, QByteArray> expected = contents(s.install);
+        expected[patch::kProgramFile] = program;
+        expected[QStringLiteral("data")] = bank;
+        const QString programPath = s.at(patch::kProgramFile);
+        const QString spare = s.at(QStringLiteral(".patch-old-k3Xq9Z"));
+        int staged = 0;
+        for (const QString &step : left) {
+            if (step == "P") QVERIFY(writeFile(programPath, kNewProgram));
+            if (step == "D") QVERIFY(writeFile(s.at(QStringLiteral("data")), kNewBank));
+            if (step == "spare:link") // a second name for the program, as the update keeps it
+                QCOMPARE(::link(QFile::encodeName(programPath).constData(), QFile::encodeName(spare).constData()), 0);
+            if (step == "spare:p") QVERIFY(writeFile(spare, kOldProgram));
+            if (step.startsWith("staged:"))
+                QVERIFY(writeFile(s.at(QStringLiteral(".patch-%1Ab1cZ").arg(staged++)),
+                                  step.endsWith('P') ? kNewProgram : kNewBank));
+        }
+
+        const patch::Outcome outcome = patch::applyPatch(s.bundle, s.install);
+        QVERIFY2(outcome.message.startsWith(said), qPrintable(outcome.message));
+        QCOMPARE(outcome.updated, payloads);
+        QCOMPARE(contents(s.install), expected);
+    }
+
     // The new program can be run by whoever could run or read the old one, and always by its owner.
     void programPermissions_data() {
         QTest::addColumn<int>("before"); // octal mode of the old program

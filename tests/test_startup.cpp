@@ -18,6 +18,11 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
+#include <optional>
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace {
 
@@ -125,11 +130,17 @@ private slots:
     void staleOrDamagedCacheIsRebuilt_data();
     void staleOrDamagedCacheIsRebuilt();
     void unwritableCacheIsNoError();
+    void cacheCutWhileRunningIsHarmless_data();
+    void cacheCutWhileRunningIsHarmless();
+    void forgedCacheIsNotTrusted_data();
+    void forgedCacheIsNotTrusted();
+    void cacheIsNeverWrittenThroughALink();
     void unreadableBankIsTheSameThroughTheCache();
 
     void unreadableBankStopsWithItsTitle_data();
     void unreadableBankStopsWithItsTitle();
     void unreadableHistoryIsNoticed();
+    void secondStartInTheSameFolderStops();
 
     void realProgramStartsAndClosesEveryTime();
 };
@@ -240,6 +251,108 @@ void TestStartup::unwritableCacheIsNoError() {
     }
 }
 
+// The cache is only a copy that anyone may delete, empty or cut at any time while velk runs.
+void TestStartup::cacheCutWhileRunningIsHarmless_data() {
+    QTest::addColumn<qint64>("keep"); // bytes left in the cache file
+    QTest::newRow("emptied") << qint64(0);
+    QTest::newRow("cut after its header") << qint64(100);
+}
+
+void TestStartup::cacheCutWhileRunningIsHarmless() {
+    QFETCH(qint64, keep);
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")), generatedBank(3000));
+    core::AppState first = folder.fresh();
+    QCOMPARE(readCached(folder, first), std::make_pair(true, Read::Decoded));
+    core::AppState cached = folder.fresh();
+    QCOMPARE(readCached(folder, cached), std::make_pair(true, Read::FromCache));
+    QFile cacheFile(folder.cacheFile());
+    QVERIFY(cacheFile.resize(keep));
+
+    core::AppState plain = folder.fresh();
+    QVERIFY(core::ReadBank(plain));
+    compareBanks(cached, plain); // every text read after the cut
+}
+
+// A cache whose checksum fits but whose contents were made by hand: the bank's rules hold for it as for
+// "data", so it is decoded again instead.
+void TestStartup::forgedCacheIsNotTrusted_data() {
+    QTest::addColumn<int>("string"); // which string: 0..2 the header lines, 3 the first question id, ...
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a two-character id") << 3 << "shorter";
+    QTest::newRow("an id with a character code page 932 lacks") << 3 << "é";
+    QTest::newRow("an id with a line break") << 3 << "\n";
+    QTest::newRow("a header line with a character code page 932 lacks") << 0 << "é";
+    QTest::newRow("a \"|\" inside a field") << 6 << "|";
+}
+
+void TestStartup::forgedCacheIsNotTrusted() {
+    QFETCH(int, string);
+    QFETCH(QString, change);
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")), generatedBank(20));
+    core::AppState first = folder.fresh();
+    QCOMPARE(readCached(folder, first), std::make_pair(true, Read::Decoded));
+
+    // The layout: a 64-byte header whose last three numbers are the question count and the lengths of
+    // the path and the text, the path, a 4-byte length per string, the strings, a checksum of all before it.
+    QByteArray cache = readAll(folder.cacheFile());
+    const auto number = [&](qsizetype at) {
+        quint64 value;
+        std::memcpy(&value, cache.constData() + at, sizeof value);
+        return value;
+    };
+    const qsizetype lengths = 64 + 2 * static_cast<qsizetype>(number(48));
+    const qsizetype strings = 3 + 13 * static_cast<qsizetype>(number(40));
+    const auto length = [&](int i) {
+        quint32 value;
+        std::memcpy(&value, cache.constData() + lengths + 4 * i, sizeof value);
+        return value;
+    };
+    qsizetype at = lengths + 4 * strings;
+    for (int i = 0; i < string; ++i) at += 2 * length(i);
+    if (change == "shorter") {
+        // "42" and the id's other five characters at the head of the next field: the text stays whole.
+        const quint32 two = 2;
+        const quint32 next = length(string + 1) + length(string) - 2;
+        std::memcpy(cache.data() + lengths + 4 * string, &two, 4);
+        std::memcpy(cache.data() + lengths + 4 * (string + 1), &next, 4);
+    } else {
+        QVERIFY(length(string) > 1);
+        std::memcpy(cache.data() + at + 2, change.utf16(), 2);
+    }
+    const quint64 checksum = XXH3_64bits(cache.constData(), static_cast<size_t>(cache.size() - 8));
+    std::memcpy(cache.data() + cache.size() - 8, &checksum, 8);
+    writeAll(folder.cacheFile(), cache);
+
+    core::AppState plain = folder.fresh();
+    QVERIFY(core::ReadBank(plain));
+    core::AppState state = folder.fresh();
+    QCOMPARE(readCached(folder, state), std::make_pair(true, Read::Decoded));
+    compareBanks(state, plain);
+}
+
+// The cache file is velk's own: a link found at its path is replaced, never written through, and the
+// folder that holds decoded banks is the user's alone.
+void TestStartup::cacheIsNeverWrittenThroughALink() {
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")), generatedBank(20));
+    const QString thesis = folder.path(QStringLiteral("thesis.txt"));
+    writeAll(thesis, "my thesis");
+    QVERIFY(QDir().mkpath(folder.cache()));
+    QVERIFY(QFile::setPermissions(folder.cache(), QFileDevice::Permissions(0x7755)));
+    QVERIFY(QFile::link(thesis, folder.cacheFile()));
+
+    core::AppState state = folder.fresh();
+    QCOMPARE(readCached(folder, state), std::make_pair(true, Read::Decoded));
+    QCOMPARE(readAll(thesis), QByteArray("my thesis"));
+    QVERIFY(!QFileInfo(folder.cacheFile()).isSymLink());
+    QCOMPARE(QFileInfo(folder.cache()).permissions() & QFileDevice::Permissions(0x7077),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    core::AppState again = folder.fresh();
+    QCOMPARE(readCached(folder, again), std::make_pair(true, Read::FromCache));
+}
+
 void TestStartup::unreadableBankIsTheSameThroughTheCache() {
     Folder folder;
     writeAll(folder.path(QStringLiteral("data")), storedLines({QStringLiteral("問題集 2004")}) + "65 x\r\n66\r\n");
@@ -301,6 +414,35 @@ void TestStartup::unreadableHistoryIsNoticed() {
     QVERIFY(boxes.boxes.shown[0].text.contains(QStringLiteral("「rireki」")));
     QCOMPARE(state.QuestionHistory.count(), 0);
     QCOMPARE(state.QuestionBank.count(), 20);
+}
+
+// Two velk in one folder would each save what they read and undo the other's answers: the second start
+// says so and ends. The lock goes with the first velk, and a lock file left by a velk that was killed
+// holds nothing.
+void TestStartup::secondStartInTheSameFolderStops() {
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")), generatedBank(20));
+    writeAll(folder.path(app::kLockFileName), "left by a velk that was killed");
+    ScriptedBoxes boxes;
+    core::AppState firstState = folder.fresh();
+    std::optional<app::Started> first(app::startVelk(firstState, folder.cache()));
+    QVERIFY(first->menu);
+    QVERIFY(boxes.boxes.shown.isEmpty());
+
+    core::AppState secondState = folder.fresh();
+    const app::Started second = app::startVelk(secondState, folder.cache());
+    QVERIFY(!second.menu);
+    QCOMPARE(second.exitStatus, 1);
+    QCOMPARE(boxes.boxes.shown.size(), 1);
+    QCOMPARE(boxes.boxes.shown[0].title, QStringLiteral("メッセージ"));
+    QCOMPARE(boxes.boxes.shown[0].text, app::alreadyRunningMessage());
+    QCOMPARE(boxes.boxes.shown[0].buttons, platform::MessageButtons::Ok);
+    QVERIFY(secondState.QuestionBank.isEmpty()); // nothing was read, so nothing can be saved
+
+    first.reset();
+    core::AppState thirdState = folder.fresh();
+    QVERIFY(app::startVelk(thirdState, folder.cache()).menu);
+    QCOMPARE(boxes.boxes.shown.size(), 1);
 }
 
 // The program as a user starts it, many times in a row: each start must come up, close when asked (as a

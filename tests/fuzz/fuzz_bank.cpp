@@ -1,7 +1,6 @@
 // The question bank file as start-up reads it: readable exactly when every line decodes, there are at least
 // three lines and every record has 13 fields and a sound question id; then every record is its line's fields.
 #include "core/bank_file.h"
-#include "core/mod_kyotu.h"
 #include "tests/fuzz/fuzz_check.h"
 
 #include <cstdint>
@@ -28,12 +27,8 @@ QList<QByteArrayView> splitLines(QByteArrayView bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     const QByteArrayView image(data, static_cast<qsizetype>(size));
-    const QString folder = fuzz::scratchFolder();
-    fuzz::writeFile(folder + QStringLiteral("/data"), image);
-
     core::AppState state;
-    state.WorkingFolder = folder;
-    const bool readable = core::LoadFiles(state);
+    const bool readable = core::ReadBankImage(state, image);
 
     const QList<QByteArrayView> lines = splitLines(image);
     bool expected = lines.size() >= 3;
@@ -48,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     }
     FUZZ_CHECK(readable == expected);
     if (!readable) {
-        // Nothing is written when the bank cannot be read.
-        FUZZ_CHECK(QDir(folder).entryList(QDir::Files) == QStringList{QStringLiteral("data")});
+        FUZZ_CHECK(state.QuestionBank.isEmpty());
         return 0;
     }
 

@@ -1,22 +1,12 @@
-// The history file "rireki": whatever it holds, start-up never crashes, a history that cannot be read is
-// never replaced by nothing, and what is saved reads back the same and is saved the same again.
+// The history file "rireki": whatever it holds, reading it never crashes, and what would be saved reads
+// back the same and is saved the same again. Parsed from memory: saving to disk is the unit tests' part.
+#include "core/app_state.h"
 #include "core/history_file.h"
-#include "core/mod_kyotu.h"
 #include "tests/fuzz/fuzz_check.h"
 
 #include <cstdint>
 
 namespace {
-
-core::AppState stateIn(const QString &folder) {
-    core::AppState state;
-    state.WorkingFolder = folder;
-    state.HistoryFileName = QStringLiteral("rireki");
-    state.SettingsFileName = QStringLiteral("set1");
-    state.GenreFileName = QStringLiteral("set2");
-    core::applyDefaultSettings(state);
-    return state;
-}
 
 qsizetype lineCount(QByteArrayView bytes) {
     return bytes.count('\n') + (bytes.isEmpty() || bytes.endsWith('\n') ? 0 : 1);
@@ -25,17 +15,11 @@ qsizetype lineCount(QByteArrayView bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
-    const QByteArrayView image(data, static_cast<qsizetype>(size));
-    const QString folder = fuzz::scratchFolder();
-    const QString rireki = folder + QStringLiteral("/rireki");
-    fuzz::writeFile(rireki, image);
-
-    core::AppState state = stateIn(folder);
-    core::ReadHistory(state);
+    const QByteArray image(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    core::AppState state;
+    core::readHistoryImage(state, {true, image});
     if (state.HistoryUnreadable) {
         FUZZ_CHECK(state.QuestionHistory.count() == 0);
-        FUZZ_CHECK(core::SaveAll(state).isEmpty());
-        FUZZ_CHECK(fuzz::readFile(rireki) == image);
         return 0;
     }
     const qsizetype lines = lineCount(image);
@@ -46,12 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
         FUZZ_CHECK(state.QuestionHistory.count() > core::kHistoryCapacity - 10
                    && state.QuestionHistory.count() % 10 == lines % 10);
 
-    FUZZ_CHECK(core::SaveAll(state).isEmpty());
-    const QByteArray saved = fuzz::readFile(rireki);
-    FUZZ_CHECK(saved.count("\r\n") == state.QuestionHistory.count());
+    const auto saved = core::historyImage(state);
+    FUZZ_CHECK(saved.has_value());
+    FUZZ_CHECK(saved->count("\r\n") == state.QuestionHistory.count());
 
-    core::AppState again = stateIn(folder);
-    core::ReadHistory(again);
+    core::AppState again;
+    core::readHistoryImage(again, {true, *saved});
     FUZZ_CHECK(!again.HistoryUnreadable && again.QuestionHistory.count() == state.QuestionHistory.count());
     for (std::int64_t k = 1; k <= state.QuestionHistory.count(); ++k) {
         const QString line = core::historyLine(state.QuestionHistory.record(k));
@@ -61,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
         FUZZ_CHECK(read.QuestionId == line.left(7) && QString(QChar(char16_t(read.Result))) == line.mid(7, 1)
                    && read.GenreCode == line.mid(10));
     }
-    FUZZ_CHECK(core::SaveAll(again).isEmpty());
-    FUZZ_CHECK(fuzz::readFile(rireki) == saved);
+    FUZZ_CHECK(core::historyImage(again) == saved);
     return 0;
 }
