@@ -36,8 +36,8 @@ QString flagsUnreadableMessage(const QString &flagFileName) {
 
 QString alreadyRunningMessage() {
     return QStringLiteral("このフォルダーでは velk がすでに起動しています。\n"
-                          "同じフォルダーで二つの velk を同時に使うと解答履歴が失われるため、こちらは終了します。\n"
-                          "起動している velk をお使いください。");
+                          "同じフォルダーで二つの velk を同時に使うと、解答履歴が失われます。\n"
+                          "こちらは終了しますので、起動している velk をお使いください。");
 }
 
 Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
