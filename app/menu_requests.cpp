@@ -3,12 +3,28 @@
 #include "core/app_state.h"
 #include "drill/frm_bango.h"
 #include "drill/frm_mondai.h"
+#include "drill/frm_picture.h"
 #include "graphs/frm_graph1.h"
 #include "graphs/frm_graph2.h"
 #include "menu/frm_menu.h"
 #include "options/frm_option.h"
+#include "study/frm_study.h"
 
 namespace app {
+namespace {
+
+// The study overview in the place of the window that asked for it; a run from its list takes its place
+// in turn, and the question window returns to the menu.
+void openStudy(core::AppState &state, menu::FrmMenu *menu, int genre) {
+    study::FrmStudy *overview = study::openStudyWindow(state, *menu, genre);
+    QObject::connect(overview, &study::FrmStudy::runRequested, overview, [&state, menu, overview] {
+        if (drill::openQuestionWindow(state, menu)) overview->leaveForRun();
+    });
+    QObject::connect(overview, &study::FrmStudy::figureRequested, overview,
+                     [&state] { drill::showFigureViewer(state); });
+}
+
+} // namespace
 
 void connectMenuRequests(menu::FrmMenu &menuWindow, core::AppState &state) {
     menu::FrmMenu *menu = &menuWindow;
@@ -17,7 +33,14 @@ void connectMenuRequests(menu::FrmMenu &menuWindow, core::AppState &state) {
     QObject::connect(menu, &menu::FrmMenu::startNumberRequested, menu,
                      [&state, menu] { drill::openStartNumberDialog(state, *menu); });
     QObject::connect(menu, &menu::FrmMenu::graph1Requested, menu, [&state, menu] { graphs::openGraph1(state, *menu); });
-    QObject::connect(menu, &menu::FrmMenu::graph2Requested, menu, [&state, menu] { graphs::openGraph2(state, *menu); });
+    QObject::connect(menu, &menu::FrmMenu::graph2Requested, menu, [&state, menu] {
+        graphs::FrmGraph2 *graph = graphs::openGraph2(state, *menu);
+        QObject::connect(graph, &graphs::FrmGraph2::studyRequested, graph, [&state, menu, graph](int genre) {
+            graph->close(); // back to the menu, which the overview then replaces
+            openStudy(state, menu, genre);
+        });
+    });
+    QObject::connect(menu, &menu::FrmMenu::studyRequested, menu, [&state, menu] { openStudy(state, menu, 0); });
     QObject::connect(menu, &menu::FrmMenu::optionsRequested, menu,
                      [&state, menu] { options::openOptionsWindow(state, *menu); });
 }

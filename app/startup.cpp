@@ -37,15 +37,21 @@ bool enterInstallationFolder(const QString &seedFolder) {
     if (!prepared.problem.isEmpty()) platform::messageBoxes().ok(nullptr, core::kMessageTitle, prepared.problem);
     if (QDir::setCurrent(prepared.folder)) return true;
     platform::messageBoxes().ok(nullptr, core::kMessageTitle,
-                                QStringLiteral("個人用のインストールフォルダを開けないため、終了します。\n%1")
+                                QStringLiteral("個人用のインストールフォルダーを開けないため、終了します。\n%1")
                                     .arg(QDir::toNativeSeparators(prepared.folder)));
     return false;
 }
 
+QString flagsUnreadableMessage(const QString &flagFileName) {
+    return QStringLiteral("付箋ファイル「%1」が読み込めないため、付箋なしで始めます。\n"
+                          "元のファイルは次に付箋を保存するときに「%1.bak」として残します。")
+        .arg(flagFileName);
+}
+
 QString alreadyRunningMessage() {
     return QStringLiteral("このフォルダーでは velk がすでに起動しています。\n"
-                          "同じフォルダーで二つの velk を同時に使うと解答履歴が失われるため、こちらは終了します。\n"
-                          "起動している velk をお使いください。");
+                          "同じフォルダーで二つの velk を同時に使うと、解答履歴が失われます。\n"
+                          "こちらは終了しますので、起動している velk をお使いください。");
 }
 
 Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
@@ -65,6 +71,8 @@ Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
     }
     if (state.HistoryUnreadable)
         platform::messageBoxes().ok(nullptr, core::kMessageTitle, historyUnreadableMessage(state.HistoryFileName));
+    if (state.FlagsUnreadable)
+        platform::messageBoxes().ok(nullptr, core::kMessageTitle, flagsUnreadableMessage(state.FlagFileName));
     if (state.SettingsUnreadable)
         platform::messageBoxes().ok(nullptr, core::kMessageTitle,
                                     settingsUnreadableMessage(state.SettingsFileName, state.GenreFileName));

@@ -3,6 +3,7 @@
 #include "core/bank.h"
 #include "core/history.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -28,8 +29,9 @@ inline const QString kPictureFolderTail = QStringLiteral(":\\Program Files\\Harw
 // Slots of AppState::Settings.
 enum SettingSlot { SelectMode = 1, ExamIndex = 2, ExcludeCorrect = 3, NoFigures = 4, RangeSymbol = 5 };
 
-// How the question window chooses its questions: as the options say, or in bank order from StartNumber.
-enum class StartMode : std::int16_t { BySelection, FromStartNumber };
+// How the question window chooses its questions: as the options say, in bank order from StartNumber, or
+// the questions drawn from the study overview's list (ListRun).
+enum class StartMode : std::int16_t { BySelection, FromStartNumber, FromList };
 
 struct AppState {
     std::int32_t WindowTop = 0;
@@ -50,6 +52,7 @@ struct AppState {
     QString HistoryFileName = QStringLiteral("rireki");
     QString SettingsFileName = QStringLiteral("set1");
     QString GenreFileName = QStringLiteral("set2");
+    QString FlagFileName = QStringLiteral("fusen");
 
     std::array<QString, kGenreCount + 1> GenreSelection;
     std::array<QString, 6> Settings;
@@ -71,10 +74,19 @@ struct AppState {
     std::map<QString, std::optional<std::size_t>> SeenOnDisk;
     QStringList ChangedOnDisk;
 
+    // The flagged questions (付箋), by question id, kept in "fusen".
+    QSet<QString> Flags;
+    // Set when "fusen" existed but could not be read: it is kept aside before a new one takes its name.
+    bool FlagsUnreadable = false;
+
     std::int64_t RunLength = 0;
     std::int64_t RemainingCount = 0;
     std::int64_t StartNumber = 0;
     core::StartMode StartMode = core::StartMode::BySelection;
+    // A run from the study overview (StartMode FromList): its questions, drawn beforehand, and the range
+    // symbol its history block carries.
+    std::vector<std::int64_t> ListRun;
+    QString ListRangeSymbol;
     std::int64_t RunCorrectCount = 0;
     std::int64_t RunWrongCount = 0;
 

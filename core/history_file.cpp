@@ -1,6 +1,7 @@
 #include "core/history_file.h"
 
 #include "core/bank_file.h"
+#include "core/flag_file.h"
 #include "core/genre_table.h"
 #include "core/text_lines.h"
 #include "platform/cp932.h"
@@ -103,21 +104,6 @@ bool moveToNumberedName(const QString &path) {
     return false;
 }
 
-// An unreadable history is kept aside as "rireki.bak" before a new one takes its name. An earlier
-// "rireki.bak" is never lost: unless it is the same copy, it moves to the first free "rireki.bak.N".
-// Anything but a regular file (a folder, a named pipe) can be neither copied nor replaced.
-bool keepUnreadableHistory(const QString &path) {
-    if (!QFileInfo::exists(path)) return true;
-    const auto damaged = readImage(path);
-    if (!damaged) return false;
-    const QString aside = path + QStringLiteral(".bak");
-    if (QFileInfo::exists(aside)) {
-        if (readImage(aside) == damaged) return true;
-        if (!moveToNumberedName(aside)) return false;
-    }
-    return platform::writeFileDurably(aside, *damaged);
-}
-
 QStringList historyLines(const AppState &state) {
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(state.QuestionHistory.count()));
@@ -130,14 +116,27 @@ QStringList historyLines(const AppState &state) {
 void removeStaleSaveFiles(const AppState &state) {
     // A save writes its file beside it under a name that only a save makes and renames it; a program
     // killed in between leaves it. Any other name may be a person's own copy and stays.
-    const QStringList names{state.HistoryFileName, historyCopyFileName(state), state.SettingsFileName,
-                            state.GenreFileName};
+    const QStringList names{state.HistoryFileName,  historyCopyFileName(state),
+                            state.SettingsFileName, state.GenreFileName,
+                            state.FlagFileName,     state.FlagFileName + QStringLiteral(".bak")};
     QDir folder(state.WorkingFolder);
     for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
         if (std::any_of(names.begin(), names.end(),
                         [&](const QString &name) { return platform::isStagedFileName(file, name); }))
             folder.remove(file);
     }
+}
+
+bool keepUnreadableFile(const QString &path) {
+    if (!QFileInfo::exists(path)) return true;
+    const auto damaged = readImage(path);
+    if (!damaged) return false;
+    const QString aside = path + QStringLiteral(".bak");
+    if (QFileInfo::exists(aside)) {
+        if (readImage(aside) == damaged) return true;
+        if (!moveToNumberedName(aside)) return false;
+    }
+    return platform::writeFileDurably(aside, *damaged);
 }
 
 QString historyCopyFileName(const AppState &state) {
@@ -330,12 +329,14 @@ QStringList SaveAll(AppState &state) {
     if (!(state.HistoryUnreadable && state.QuestionHistory.isEmpty()) && unchanged(state.HistoryFileName)) {
         bool ok = true;
         if (state.HistoryUnreadable) {
-            ok = keepUnreadableHistory(historyPath);
+            ok = keepUnreadableFile(historyPath);
             if (ok) state.HistoryUnreadable = false;
         }
         if (!ok || !saveStateFile(state, state.HistoryFileName, historyImage(state)))
             failed.append(state.HistoryFileName);
     }
+
+    if (!SaveFlags(state)) failed.append(state.FlagFileName);
 
     // Settings files that could not be read stay as they are (the user was told at start-up).
     if (state.SettingsUnreadable) return failed;

@@ -26,9 +26,9 @@ std::optional<QByteArray> historyImage(const AppState &state);
 std::optional<QByteArray> settingsImage(const AppState &state);
 std::optional<QByteArray> genreSelectionImage(const AppState &state);
 
-// Writes the three files, each atomically. Returns the names of the files that could not be saved; each
-// of those keeps its previous content. A file that another program changed since velk read or wrote it
-// is left as it is, returned, and named in state.ChangedOnDisk. A history that could not be read at start-up is first
+// Writes the three files and the flags ("fusen"), each atomically. Returns the names of the files that could not be
+// saved; each of those keeps its previous content. A file that another program changed since velk read or wrote it is
+// left as it is, returned, and named in state.ChangedOnDisk. A history that could not be read at start-up is first
 // copied to "rireki.bak" (once; an earlier copy moves to "rireki.bak.N"), and never replaced by an empty one. Settings
 // files that could not be read are not written.
 QStringList SaveAll(AppState &state);
@@ -39,6 +39,12 @@ QStringList SaveAll(AppState &state);
 // could not be written; the history must then stay as it is.
 bool keepHistoryCopy(const AppState &state);
 QString historyCopyFileName(const AppState &state);
+
+// A file that exists but could not be read ("rireki", "fusen") is kept aside as "<name>.bak" before a new
+// one takes its name. An earlier ".bak" is never lost: unless it is the same copy, it moves to the first
+// free "<name>.bak.N". Anything but a regular file (a folder, a named pipe) can be neither copied nor
+// replaced. True when there was nothing to keep.
+bool keepUnreadableFile(const QString &path);
 
 // Removes what an interrupted save of these files left behind.
 void removeStaleSaveFiles(const AppState &state);

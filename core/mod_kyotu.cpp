@@ -2,6 +2,7 @@
 
 #include "core/bank_cache.h"
 #include "core/bank_file.h"
+#include "core/flag_file.h"
 #include "core/history_file.h"
 #include "core/installation_folder.h"
 #include "core/option_values.h"
@@ -42,10 +43,12 @@ bool LoadFiles(AppState &state, const QString &bankCacheFolder) {
     state.HistoryFileName = QStringLiteral("rireki");
     state.SettingsFileName = QStringLiteral("set1");
     state.GenreFileName = QStringLiteral("set2");
+    state.FlagFileName = QStringLiteral("fusen");
 
     removeStaleSaveFiles(state);
     ReadSettings(state);
     ReadHistory(state);
+    ReadFlags(state);
 
     if (!(bankCacheFolder.isEmpty() ? ReadBank(state) : ReadBankCached(state, bankCacheFolder))) return false;
 

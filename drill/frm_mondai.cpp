@@ -4,6 +4,7 @@
 #include "assets/art.h"
 #include "core/app_state.h"
 #include "core/figure_name.h"
+#include "core/flag_file.h"
 #include "core/history_file.h"
 #include "core/messages.h"
 #include "core/window_navigation.h"
@@ -101,7 +102,7 @@ void FrmMondai::setUpControls() {
     ui->Label1->setFont(formFont(kPGothic, 12, true));
     ui->Label2->setFont(formFont(kPGothic, 12, true));
     const QFont buttons = formFont(kPGothic, 9.75);
-    for (auto *button : {ui->cmdHantei, ui->cmdNext, ui->cmdBack, ui->cmdKgazo, ui->cmdHelp, ui->cmdMenu})
+    for (auto *button : {ui->cmdHantei, ui->cmdNext, ui->cmdBack, ui->cmdKgazo, ui->cmdHelp, ui->cmdMenu, ui->cmdFusen})
         button->setFont(buttons);
     ui->Frame1->setFont(buttons);
     // The caption sits on the frame's top edge, leaving the small frame room for its label.
@@ -130,6 +131,7 @@ void FrmMondai::setUpControls() {
     connect(ui->cmdMenu, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->cmdHelp, &QPushButton::clicked, this, &FrmMondai::cmdHelp_Click);
     connect(ui->cmdKgazo, &QPushButton::clicked, this, &FrmMondai::cmdKgazo_Click);
+    connect(ui->cmdFusen, &QPushButton::clicked, this, &FrmMondai::cmdFusen_Click);
     // Enter stands for the button that goes on (keyPressEvent), wherever the focus is.
     platform::useWindowKeys(*this, {[this] { escapeToMenu(); }, false});
 }
@@ -198,6 +200,20 @@ void FrmMondai::clearQuestionScreen() {
     showVerdictPicture(-1);
     ui->txtMONDAI->clear();
     ui->txtKAISETSU->clear();
+    showFlag();
+}
+
+void FrmMondai::showFlag() {
+    const bool flagged = core::isFlagged(state_, fields_.txtMONDAI_ID);
+    ui->cmdFusen->setEnabled(!fields_.txtMONDAI_ID.trimmed().isEmpty());
+    ui->cmdFusen->setChecked(flagged);
+    ui->cmdFusen->setText(core::flagCaption(flagged));
+}
+
+void FrmMondai::cmdFusen_Click() {
+    // The flag belongs to the question on screen, also while an earlier one of the run is reviewed.
+    core::setFlagged(state_, fields_.txtMONDAI_ID, !core::isFlagged(state_, fields_.txtMONDAI_ID));
+    showFlag();
 }
 
 void FrmMondai::showQuestion(std::int64_t questionIndex) {
@@ -205,6 +221,7 @@ void FrmMondai::showQuestion(std::int64_t questionIndex) {
     ui->txtMONDAI->setPlainText(withLineFeeds(text));
     ui->cmdKgazo->setEnabled(false);
     showThumbnail();
+    showFlag();
 }
 
 void FrmMondai::clearThumbnail(bool enabled) {
@@ -373,6 +390,8 @@ void FrmMondai::keyPressEvent(QKeyEvent *event) {
             target = cmdSelect[kChoiceCount - 1];
         else if (key == Qt::Key_Return || key == Qt::Key_Enter)
             target = goOnButton();
+        else if (key == Qt::Key_F)
+            target = ui->cmdFusen;
         else if (key == Qt::Key_Z) {
             // The figure's key (図): the thumbnail itself takes no focus.
             event->accept();

@@ -66,6 +66,8 @@ private:
     void showThumbnail();
     void clearThumbnail(bool enabled);
     void showVerdictPicture(int which); // -1 board, 0 cross, 1 circle
+    void showFlag();
+    void cmdFusen_Click();
     void setAnswerState(AnswerState state);
     void showChoice(int index, bool marked);
     QPushButton *goOnButton() const;

@@ -19,7 +19,9 @@ void appendHistoryBlock(core::AppState &state, const RunState &run, std::int64_t
     const std::int64_t length = std::clamp<std::int64_t>(state.RunLength, 1, kMaxRunLength);
     answered = std::clamp<std::int64_t>(answered, 0, length);
 
-    const QString rangeSymbol = core::rangeSymbol(state);
+    // A run from the study overview's list names its own range; the options' symbol stays as it is.
+    const QString rangeSymbol =
+        state.StartMode == core::StartMode::FromList ? state.ListRangeSymbol : core::rangeSymbol(state);
     std::vector<core::HistoryRecord> block;
     block.reserve(static_cast<size_t>(length));
     for (std::int64_t k = 1; k <= length; ++k) {

@@ -13,6 +13,7 @@ namespace drill {
 
 RunOrder runOrder(const core::AppState &state) {
     if (state.StartMode == core::StartMode::FromStartNumber) return RunOrder::FromStartNumber;
+    if (state.StartMode == core::StartMode::FromList) return RunOrder::FromList;
     return core::selectMode(state) == core::SelectionMode::ByGenre ? RunOrder::ByGenre : RunOrder::ByExamination;
 }
 
@@ -62,6 +63,11 @@ std::int64_t chooseQuestion(core::AppState &state, RunState &run, bool firstOfRu
     if (state.StartMode == core::StartMode::FromStartNumber) {
         if (!firstOfRun) state.StartNumber = state.StartNumber == count ? 1 : state.StartNumber + 1;
         index = state.StartNumber;
+    } else if (state.StartMode == core::StartMode::FromList) {
+        const std::int64_t p = run.Position;
+        index = p >= 1 && p <= static_cast<std::int64_t>(state.ListRun.size())
+                    ? state.ListRun[static_cast<size_t>(p - 1)]
+                    : 0;
     } else {
         index = drawNextQuestion(state, run);
     }

@@ -9,9 +9,10 @@
 namespace drill {
 
 enum class RunOrder {
-    ByGenre,        // random draw among the selected genres
-    ByExamination,  // bank order from the first question of the chosen examination
-    FromStartNumber // bank order from StartNumber, wrapping to 1 after the last question
+    ByGenre,         // random draw among the selected genres
+    ByExamination,   // bank order from the first question of the chosen examination
+    FromStartNumber, // bank order from StartNumber, wrapping to 1 after the last question
+    FromList         // the questions drawn from the study overview's list, in the order drawn
 };
 
 // The order fixed by StartMode and SelectMode.

@@ -28,6 +28,8 @@ QString noQuestionMessage(RunOrder order) {
     case RunOrder::ByExamination:
         return QStringLiteral("選択した回以降の問題がこの問題集にはありません。\n"
                               "オプション画面で出題する回を選び直してください。");
+    case RunOrder::FromList:
+        return QStringLiteral("一覧に出題できる問題がありません。");
     case RunOrder::FromStartNumber:
         break;
     }
@@ -66,7 +68,7 @@ VerdictOutcome applyVerdict(core::AppState &state, RunState &run, const HiddenFi
     if (blockEnd) {
         appendHistoryBlock(state, run, position);
         outcome.historyWritten = true;
-        if (order == RunOrder::ByGenre) {
+        if (order == RunOrder::ByGenre || order == RunOrder::FromList) {
             outcome.showJudgment = true;
             outcome.runOver = true;
         } else {
@@ -78,6 +80,9 @@ VerdictOutcome applyVerdict(core::AppState &state, RunState &run, const HiddenFi
         bool earlyEnd = false;
         if (order == RunOrder::ByExamination) {
             earlyEnd = run.YearCursor == state.QuestionBank.count();
+        } else if (order == RunOrder::FromList) {
+            // Fewer than ten listed: the run ends after the last one, as when no question remains.
+            earlyEnd = position >= static_cast<std::int64_t>(state.ListRun.size());
         } else if (order == RunOrder::ByGenre) {
             earlyEnd = (core::excludeCorrect(state) && state.RemainingCount == 0)
                        || drawCandidates(state, run, position).empty();

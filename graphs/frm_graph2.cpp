@@ -1,9 +1,12 @@
 #include "graphs/frm_graph2.h"
 
 #include "assets/art.h"
+#include "platform/twips.h"
 #include "platform/twips_shapes.h"
 
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
 
 namespace graphs {
 
@@ -29,6 +32,28 @@ FrmGraph2::FrmGraph2(core::AppState &state, QWidget *menu) : GraphWindow(state, 
     addRect(QStringLiteral("Shape3"), design.baseStrip, windowColour());
     addRect(QStringLiteral("gBorder"), design.border, QColor(), textColour());
     addButtons(design.buttons);
+
+    cmdStudy_ = new QPushButton(QStringLiteral("弱点を復習"), this);
+    cmdStudy_->setObjectName(QStringLiteral("cmdStudy"));
+    cmdStudy_->setFont(cmdKigo()->font());
+    cmdStudy_->setAutoDefault(false);
+    cmdStudy_->setToolTip(QStringLiteral("問題ごとの習熟度を見て、苦手な問題を探して復習します（学習状況）。"
+                                         "グラフの棒をクリックすると、そのジャンルの問題を表示します"));
+    cmdStudy_->setAccessibleName(QStringLiteral("弱点を復習"));
+    platform::setGeometryTwips(*cmdStudy_, design.studyButton);
+    setTabOrder(cmdKigo(), cmdStudy_);
+    connect(cmdStudy_, &QPushButton::clicked, this, [this] { emit studyRequested(0); });
+}
+
+void FrmGraph2::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPointF twips = event->position() * platform::kTwipsPerPixel;
+        if (const int genre = genreAtPoint(graph_, twips); genre != 0) {
+            emit studyRequested(genre);
+            return;
+        }
+    }
+    GraphWindow::mousePressEvent(event);
 }
 
 FrmGraph2 *openGraph2(core::AppState &state, QWidget &menu) {

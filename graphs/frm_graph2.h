@@ -10,8 +10,17 @@ public:
     FrmGraph2(core::AppState &state, QWidget *menu);
 
     const GenreGraph &graph() const { return graph_; }
+    QPushButton *cmdStudy() const { return cmdStudy_; }
+
+signals:
+    // "弱点を復習" (genre 0), or a click on a genre's column (1..10): the study overview.
+    void studyRequested(int genre);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    QPushButton *cmdStudy_ = nullptr;
     GenreGraph graph_;
 };
 

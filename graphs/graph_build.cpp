@@ -162,4 +162,14 @@ GenreGraph buildGenreGraph(const core::AppState &state, const GenreGraphDesign &
     return graph;
 }
 
+int genreAtPoint(const GenreGraph &graph, QPointF twips) {
+    const double top = graph.design.border.top();
+    for (int k = 0; k < core::kGenreCount; ++k) {
+        const QRectF &column = graph.columns[static_cast<size_t>(k)];
+        if (twips.x() >= column.left() && twips.x() < column.right() && twips.y() >= top && twips.y() < column.bottom())
+            return k + 1;
+    }
+    return 0;
+}
+
 } // namespace graphs

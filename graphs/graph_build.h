@@ -99,6 +99,8 @@ struct GenreGraphDesign {
     QRectF baseStrip{2880, 6960, 6015, 135}; // Shape3, over the bars' feet
     QRectF border{2880, 2520, 6015, 4455};   // gBorder, the plot area
     ButtonsDesign buttons;
+    // "弱点を復習": in the button row, left of cmdKigo at the row's own spacing, over nothing else.
+    QRectF studyButton{4320, 7560, 1575, 495};
 };
 
 struct GenreBar {
@@ -120,5 +122,8 @@ struct GenreGraph {
 };
 
 GenreGraph buildGenreGraph(const core::AppState &state, const GenreGraphDesign &design = {});
+
+// The genre (1..10) whose column of the plot area, its label included, holds a point in twips; 0 for none.
+int genreAtPoint(const GenreGraph &graph, QPointF twips);
 
 } // namespace graphs

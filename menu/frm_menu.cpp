@@ -15,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QShortcut>
 
 namespace menu {
 
@@ -36,6 +37,9 @@ FrmMenu::FrmMenu(core::AppState &state, QWidget *parent) : QWidget(parent), stat
     connect(ui->cmdVer, &QPushButton::clicked, this, &FrmMenu::cmdVer_Click);
     connect(ui->cmdHelp, &QPushButton::clicked, this, &FrmMenu::cmdHelp_Click);
     connect(ui->cmdEnd, &QPushButton::clicked, this, &QWidget::close);
+    // The study overview has no button of its own here: the menu's column stays as it is.
+    auto *study = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(study, &QShortcut::activated, this, [this] { requestAfterStoring(&FrmMenu::studyRequested); });
     // Keys reach the start button only while it has the focus, so Ctrl+Z does nothing anywhere else.
     ui->cmdStart->installEventFilter(this);
     // Enter clicks the focused button; Esc does not end the program.

@@ -38,6 +38,8 @@ signals:
     void graph1Requested();
     void graph2Requested();
     void optionsRequested();
+    // Ctrl+F: the study overview.
+    void studyRequested();
 
     // The menu has saved and closed: the program ends.
     void closed();

@@ -1,0 +1,99 @@
+#include "core/flag_file.h"
+
+#include "core/bank_file.h"
+#include "core/history_file.h"
+#include "core/text_lines.h"
+#include "platform/cp932.h"
+#include "platform/durable_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace core {
+namespace {
+
+bool plausibleId(QStringView line) {
+    if (line.size() > kQuestionIdLength) return false;
+    return std::none_of(line.begin(), line.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+bool readImage(const QString &path, QByteArray &image) {
+    // Only a regular file: opening a named pipe would wait for a writer for ever.
+    if (!QFileInfo(path).isFile()) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    image = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+bool isFlagged(const AppState &state, const QString &questionId) {
+    return !questionId.trimmed().isEmpty() && state.Flags.contains(questionId);
+}
+
+void setFlagged(AppState &state, const QString &questionId, bool flagged) {
+    if (questionId.trimmed().isEmpty()) return;
+    if (flagged)
+        state.Flags.insert(questionId);
+    else
+        state.Flags.remove(questionId);
+}
+
+QString flagCaption(bool flagged) {
+    return flagged ? QStringLiteral("★ 付箋あり") : QStringLiteral("☆ 付箋なし");
+}
+
+std::optional<QSet<QString>> parseFlags(const QByteArray &image) {
+    const auto text = platform::decodeCp932(image);
+    if (!text) return std::nullopt;
+    QSet<QString> flags;
+    const bool ok = forEachLine(QStringView(*text), [&](QStringView line) {
+        if (line.trimmed().isEmpty()) return true;
+        if (!plausibleId(line)) return false;
+        flags.insert(line.toString());
+        return true;
+    });
+    if (!ok) return std::nullopt;
+    return flags;
+}
+
+std::optional<QByteArray> flagFileImage(const QSet<QString> &flags) {
+    QStringList ids(flags.begin(), flags.end());
+    ids.sort();
+    QString text;
+    for (const QString &id : ids) text.append(id).append(QLatin1String("\r\n"));
+    return platform::encodeCp932(text);
+}
+
+void ReadFlags(AppState &state) {
+    state.Flags.clear();
+    state.FlagsUnreadable = false;
+    const QString path = state.filePath(state.FlagFileName);
+    if (!QFileInfo::exists(path)) return;
+    QByteArray image;
+    std::optional<QSet<QString>> flags;
+    if (readImage(path, image)) flags = parseFlags(image);
+    if (!flags) {
+        state.FlagsUnreadable = true;
+        return;
+    }
+    state.Flags = std::move(*flags);
+}
+
+bool SaveFlags(AppState &state) {
+    const QString path = state.filePath(state.FlagFileName);
+    if (state.Flags.isEmpty() && (state.FlagsUnreadable || !QFileInfo::exists(path))) return true;
+    const auto image = flagFileImage(state.Flags);
+    if (!image) return false;
+    if (state.FlagsUnreadable) {
+        if (!keepUnreadableFile(path)) return false;
+        state.FlagsUnreadable = false;
+    }
+    return platform::writeFileDurably(path, *image);
+}
+
+} // namespace core
