@@ -6,7 +6,6 @@
 #include "platform/cp932.h"
 #include "platform/durable_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -18,15 +17,6 @@ namespace {
 bool plausibleId(QStringView line) {
     if (line.size() > kQuestionIdLength) return false;
     return std::none_of(line.begin(), line.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
-}
-
-bool readImage(const QString &path, QByteArray &image) {
-    // Only a regular file: opening a named pipe would wait for a writer for ever.
-    if (!QFileInfo(path).isFile()) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    image = file.readAll();
-    return file.error() == QFileDevice::NoError;
 }
 
 } // namespace
@@ -74,9 +64,8 @@ void ReadFlags(AppState &state) {
     state.FlagsUnreadable = false;
     const QString path = state.filePath(state.FlagFileName);
     if (!QFileInfo::exists(path)) return;
-    QByteArray image;
     std::optional<QSet<QString>> flags;
-    if (readImage(path, image)) flags = parseFlags(image);
+    if (const auto image = readRegularFile(path)) flags = parseFlags(*image);
     if (!flags) {
         state.FlagsUnreadable = true;
         return;

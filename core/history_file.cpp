@@ -17,17 +17,6 @@
 namespace core {
 namespace {
 
-// The bytes of a regular file; nullopt when it is missing, anything else (opening a named pipe would wait
-// for a writer for ever) or cannot be read.
-std::optional<QByteArray> readImage(const QString &path) {
-    if (!QFileInfo(path).isFile()) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray image = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return image;
-}
-
 std::size_t contentStamp(QByteArrayView image) {
     return qHash(image, 0);
 }
@@ -90,7 +79,7 @@ bool saveStateFile(AppState &state, const QString &name, const std::optional<QBy
 bool changedOnDisk(const AppState &state, const QString &name) {
     const auto seen = state.SeenOnDisk.find(name);
     if (seen == state.SeenOnDisk.end()) return false;
-    const auto image = readImage(state.filePath(name));
+    const auto image = readRegularFile(state.filePath(name));
     return image && seen->second != contentStamp(*image);
 }
 
@@ -127,13 +116,22 @@ void removeStaleSaveFiles(const AppState &state) {
     }
 }
 
+std::optional<QByteArray> readRegularFile(const QString &path) {
+    if (!QFileInfo(path).isFile()) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray image = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return image;
+}
+
 bool keepUnreadableFile(const QString &path) {
     if (!QFileInfo::exists(path)) return true;
-    const auto damaged = readImage(path);
+    const auto damaged = readRegularFile(path);
     if (!damaged) return false;
     const QString aside = path + QStringLiteral(".bak");
     if (QFileInfo::exists(aside)) {
-        if (readImage(aside) == damaged) return true;
+        if (readRegularFile(aside) == damaged) return true;
         if (!moveToNumberedName(aside)) return false;
     }
     return platform::writeFileDurably(aside, *damaged);
@@ -145,7 +143,7 @@ QString historyCopyFileName(const AppState &state) {
 
 bool keepHistoryCopy(const AppState &state) {
     const QString aside = state.filePath(historyCopyFileName(state));
-    if (QFileInfo::exists(aside) && !readLines(readImage(aside), [](QStringView) { return true; })
+    if (QFileInfo::exists(aside) && !readLines(readRegularFile(aside), [](QStringView) { return true; })
         && !moveToNumberedName(aside))
         return false;
     const auto image = historyImage(state);
@@ -173,10 +171,10 @@ QString saveFailureMessage(const QStringList &fileNames, const QStringList &chan
 
 void ReadSettings(AppState &state) {
     const QString settingsPath = state.filePath(state.SettingsFileName);
-    const auto settingsImage = readImage(settingsPath);
+    const auto settingsImage = readRegularFile(settingsPath);
     noteSeen(state, state.SettingsFileName, settingsImage);
     const QString genrePath = state.filePath(state.GenreFileName);
-    const auto genreImage = readImage(genrePath);
+    const auto genreImage = readRegularFile(genrePath);
     noteSeen(state, state.GenreFileName, genreImage);
     readSettingsImages(state, {QFileInfo::exists(settingsPath), settingsImage},
                        {QFileInfo::exists(genrePath), genreImage});
@@ -277,7 +275,7 @@ HistoryRecord historyRecordFromLine(QStringView line) {
 
 void ReadHistory(AppState &state) {
     const QString path = state.filePath(state.HistoryFileName);
-    const auto image = readImage(path);
+    const auto image = readRegularFile(path);
     noteSeen(state, state.HistoryFileName, image);
     readHistoryImage(state, {QFileInfo::exists(path), image});
 }

@@ -40,6 +40,10 @@ QStringList SaveAll(AppState &state);
 bool keepHistoryCopy(const AppState &state);
 QString historyCopyFileName(const AppState &state);
 
+// The bytes of a regular file; nullopt when it is missing, anything else (opening a named pipe would wait
+// for a writer for ever) or cannot be read.
+std::optional<QByteArray> readRegularFile(const QString &path);
+
 // A file that exists but could not be read ("rireki", "fusen") is kept aside as "<name>.bak" before a new
 // one takes its name. An earlier ".bak" is never lost: unless it is the same copy, it moves to the first
 // free "<name>.bak.N". Anything but a regular file (a folder, a named pipe) can be neither copied nor
