@@ -20,6 +20,7 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/runtime}"
 cp "$build/sample/data" "$work/sample/data"
 "$build/bench/startup_menu" --prepare "$work/q2000" 2000 9999
 "$build/bench/startup_menu" --prepare "$work/q20000" 20000 9999
+sleep 2 # a bank changed a moment ago is read whole at each start until its file stamp can be trusted
 
 python3 - "$build" "$work" "$runs" <<'PY'
 import os, statistics, subprocess, sys, time

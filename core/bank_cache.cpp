@@ -4,7 +4,6 @@
 #include "platform/cp932.h"
 #include "platform/durable_file.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,8 +27,9 @@ namespace {
 // The strings are the three header lines, then the 13 fields of each record in file order.
 constexpr char kMagic[8] = {'v', 'e', 'l', 'k', 'b', 'a', 'n', 'k'};
 // Raise it whenever what ReadBank accepts or produces changes: a cache written under other rules is then
-// decoded again instead of being trusted. 2: a bank with an unsound question id is never cached.
-constexpr quint32 kFormatVersion = 2;
+// decoded again instead of being trusted. 2: a bank with an unsound question id is never cached. 3: tied
+// to the bank by its file stamp.
+constexpr quint32 kFormatVersion = 3;
 constexpr quint32 kByteOrderMark = 0x01020304;
 constexpr int kHeaderLines = 3;
 
@@ -38,15 +38,28 @@ struct Header {
     quint32 version;
     quint32 byteOrder;
     quint64 bankSize;
-    qint64 bankModified; // milliseconds since the epoch
-    quint64 bankHash;
+    qint64 bankModified;
+    qint64 bankChanged;
+    quint64 bankDevice;
+    quint64 bankInode;
+    quint64 bankContentHash; // compared only when checkContent is 1
+    quint32 checkContent;
+    quint32 unused;
     quint64 questionCount;
     quint64 pathLength;
     quint64 textLength;
 };
-static_assert(sizeof(Header) == 64);
+static_assert(sizeof(Header) == 96);
 
 constexpr qint64 kChecksumSize = sizeof(quint64);
+
+// File times come from a clock that moves in steps of a few milliseconds: a bank changed less than this
+// before it was read may change again with the same stamp.
+constexpr qint64 kStampResolution = 2'000'000'000;
+
+bool changedTooRecently(const platform::FileStamp &stamp, qint64 now) {
+    return stamp.changed > now - kStampResolution; // a time ahead of the clock included
+}
 
 quint64 hashBytes(QByteArrayView bytes) {
     return XXH3_64bits(bytes.data(), static_cast<size_t>(bytes.size()));
@@ -54,23 +67,20 @@ quint64 hashBytes(QByteArrayView bytes) {
 
 // Reads the bank once through a small buffer (mapping it would count the whole file into the process's
 // memory for a moment).
-std::optional<BankCacheKey> bankKey(const QString &path) {
-    const QFileInfo info(path);
-    if (!info.isFile()) return std::nullopt;
+std::optional<quint64> hashOfFile(const QString &path) {
+    if (!QFileInfo(path).isFile()) return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
     XXH3_state_t hashState;
     XXH3_64bits_reset(&hashState);
     QByteArray chunk(256 * 1024, Qt::Uninitialized);
-    quint64 size = 0;
     while (true) {
         const qint64 read = file.read(chunk.data(), chunk.size());
         if (read < 0) return std::nullopt;
         if (read == 0) break;
         XXH3_64bits_update(&hashState, chunk.constData(), static_cast<size_t>(read));
-        size += static_cast<quint64>(read);
     }
-    return BankCacheKey{path, size, info.lastModified().toMSecsSinceEpoch(), XXH3_64bits_digest(&hashState)};
+    return XXH3_64bits_digest(&hashState);
 }
 
 template <typename T> T readAt(const char *at) {
@@ -82,47 +92,40 @@ template <typename T> T readAt(const char *at) {
 // Every character of the bank takes at least two bytes there ("7 ") and two here; every record at least
 // 52 bytes there and 13 lengths here. A larger file is not a cache of this bank.
 qint64 largestCache(const BankCacheKey &key) {
-    return static_cast<qint64>(sizeof(Header)) + 2 * key.path.size() + 4 * static_cast<qint64>(key.size)
+    return static_cast<qint64>(sizeof(Header)) + 2 * key.path.size() + 4 * static_cast<qint64>(key.stamp.size)
            + 4 * kHeaderLines + kChecksumSize;
-}
-
-// The cache is read into memory and the strings point into that copy: the file may be cut short, replaced
-// or deleted while velk runs (it is only a copy) without taking the program down, as a mapping would.
-bool readCache(AppState &state, const QString &cachePath, const BankCacheKey &key) {
-    if (!QFileInfo(cachePath).isFile()) return false;
-    QFile file(cachePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
-    const qint64 size = file.size();
-    if (size > largestCache(key)) return false;
-    auto image = std::make_shared<QByteArray>(static_cast<qsizetype>(size), Qt::Uninitialized);
-    if (file.read(image->data(), size) != size) return false;
-    return readBankCacheImage(state, std::move(image), key);
 }
 
 } // namespace
 
-bool readBankCacheImage(AppState &state, std::shared_ptr<const QByteArray> image, const BankCacheKey &key) {
-    const qint64 size = image->size();
-    if (size < static_cast<qint64>(sizeof(Header)) + kChecksumSize || size > largestCache(key)) return false;
-    const char *const data = image->constData();
+// The strings point into the image: reading the cache makes no string of its own for each field.
+CacheUse readBankCacheImage(AppState &state, std::shared_ptr<const void> owner, QByteArrayView image,
+                            const BankCacheKey &key, const std::function<std::optional<quint64>()> &bankContentHash) {
+    const qint64 size = image.size();
+    if (size < static_cast<qint64>(sizeof(Header)) + kChecksumSize || size > largestCache(key))
+        return CacheUse::Refused;
+    const char *const data = image.data();
     if (hashBytes(QByteArrayView(data, size - kChecksumSize)) != readAt<quint64>(data + size - kChecksumSize))
-        return false;
+        return CacheUse::Refused;
 
     const auto header = readAt<Header>(data);
+    const platform::FileStamp &stamp = key.stamp;
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kFormatVersion
-        || header.byteOrder != kByteOrderMark || header.bankSize != key.size || header.bankModified != key.modified
-        || header.bankHash != key.hash || header.pathLength != static_cast<quint64>(key.path.size()))
-        return false;
+        || header.byteOrder != kByteOrderMark || header.bankSize != stamp.size || header.bankModified != stamp.modified
+        || header.bankChanged != stamp.changed || header.bankDevice != stamp.device || header.bankInode != stamp.inode
+        || header.checkContent > 1 || header.pathLength != static_cast<quint64>(key.path.size()))
+        return CacheUse::Refused;
 
     // The sizes must account for the file exactly; each is bounded first so that nothing overflows.
     const auto bytes = static_cast<quint64>(size);
-    if (header.questionCount > bytes / (4 * kRecordFieldCount) || header.textLength > bytes / 2) return false;
+    if (header.questionCount > bytes / (4 * kRecordFieldCount) || header.textLength > bytes / 2)
+        return CacheUse::Refused;
     const quint64 strings = kHeaderLines + kRecordFieldCount * header.questionCount;
     if (sizeof(Header) + 2 * header.pathLength + 4 * strings + 2 * header.textLength + kChecksumSize != bytes)
-        return false;
+        return CacheUse::Refused;
 
     const char *at = data + sizeof(Header);
-    if (QStringView(reinterpret_cast<const char16_t *>(at), key.path.size()) != key.path) return false;
+    if (QStringView(reinterpret_cast<const char16_t *>(at), key.path.size()) != key.path) return CacheUse::Refused;
     at += 2 * header.pathLength;
     const char *lengths = at;
     // Two-byte aligned: the header, the path and the lengths all have even sizes.
@@ -148,22 +151,28 @@ bool readBankCacheImage(AppState &state, std::shared_ptr<const QByteArray> image
     };
     std::array<QString, kHeaderLines> headerLines;
     for (QString &line : headerLines) line = next(false);
-    std::vector<QuestionRecord> bank(static_cast<size_t>(header.questionCount));
-    for (size_t k = 0; sound && k < bank.size(); ++k) {
-        for (QString *field : recordFields(bank[k])) *field = next(true);
-        sound = sound && isSoundQuestionId(bank[k].MONDAI_ID);
+    std::vector<QuestionRecord> bank;
+    bank.reserve(static_cast<size_t>(header.questionCount));
+    platform::adviseLargePages(bank.data(), bank.capacity() * sizeof(QuestionRecord));
+    while (sound && bank.size() < header.questionCount) {
+        QuestionRecord &record = bank.emplace_back();
+        for (QString *field : recordFields(record)) *field = next(true);
+        sound = sound && isSoundQuestionId(record.MONDAI_ID);
     }
-    if (!sound || used != header.textLength) return false;
+    if (!sound || used != header.textLength) return CacheUse::Refused;
+    // Last, as it reads the whole bank.
+    if (header.checkContent == 1 && bankContentHash() != std::optional<quint64>(header.bankContentHash))
+        return CacheUse::Refused;
 
-    state.TextStorage.push_back(std::move(image));
+    state.TextStorage.push_back(std::move(owner));
     state.TitleText = std::move(headerLines[0]);
     state.HeaderLine2 = std::move(headerLines[1]);
     state.HeaderLine3 = std::move(headerLines[2]);
     state.QuestionBank = Bank(std::move(bank));
-    return true;
+    return header.checkContent == 1 ? CacheUse::UsedAfterContentCheck : CacheUse::Used;
 }
 
-QByteArray bankCacheImage(const AppState &state, const BankCacheKey &key) {
+QByteArray bankCacheImage(const AppState &state, const BankCacheKey &key, std::optional<quint64> contentHash) {
     std::vector<const QString *> strings{&state.TitleText, &state.HeaderLine2, &state.HeaderLine3};
     const Bank &bank = state.QuestionBank;
     strings.reserve(kHeaderLines + kRecordFieldCount * static_cast<size_t>(bank.count()));
@@ -179,9 +188,13 @@ QByteArray bankCacheImage(const AppState &state, const BankCacheKey &key) {
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.version = kFormatVersion;
     header.byteOrder = kByteOrderMark;
-    header.bankSize = key.size;
-    header.bankModified = key.modified;
-    header.bankHash = key.hash;
+    header.bankSize = key.stamp.size;
+    header.bankModified = key.stamp.modified;
+    header.bankChanged = key.stamp.changed;
+    header.bankDevice = key.stamp.device;
+    header.bankInode = key.stamp.inode;
+    header.bankContentHash = contentHash.value_or(0);
+    header.checkContent = contentHash ? 1 : 0;
     header.questionCount = static_cast<quint64>(bank.count());
     header.pathLength = static_cast<quint64>(key.path.size());
     header.textLength = textLength;
@@ -204,8 +217,9 @@ QByteArray bankCacheImage(const AppState &state, const BankCacheKey &key) {
 namespace {
 
 // Best effort: a cache that cannot be written only means decoding again at the next start.
-void writeCache(const AppState &state, const QString &cachePath, const BankCacheKey &key) {
-    const QByteArray image = bankCacheImage(state, key);
+void writeCache(const AppState &state, const QString &cachePath, const BankCacheKey &key,
+                std::optional<quint64> contentHash) {
+    const QByteArray image = bankCacheImage(state, key, contentHash);
     if (image.isEmpty()) return;
     // The decoded bank is the user's own: the folder is theirs alone (unless they linked it elsewhere on
     // purpose: the place it points to is not velk's to change).
@@ -215,6 +229,14 @@ void writeCache(const AppState &state, const QString &cachePath, const BankCache
         && !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         return;
     platform::writeFileDurably(cachePath, image);
+}
+
+// The cache is read into memory and the strings point into that copy: the file may be cut short, replaced
+// or deleted while velk runs (it is only a copy) without taking the program down, as a mapping would.
+CacheUse readCache(AppState &state, const QString &cachePath, const BankCacheKey &key) {
+    const auto image = platform::readFileIntoMemory(cachePath, largestCache(key));
+    if (!image) return CacheUse::Refused;
+    return readBankCacheImage(state, image->owner, image->bytes, key, [&] { return hashOfFile(key.path); });
 }
 
 } // namespace
@@ -228,20 +250,30 @@ QString bankCachePath(const QString &cacheFolder, const QString &bankPath) {
 bool ReadBankCached(AppState &state, const QString &cacheFolder, bool *fromCache) {
     if (fromCache) *fromCache = false;
     const QString path = QFileInfo(state.filePath(state.BankFileName)).absoluteFilePath();
-    const auto key = bankKey(path);
-    if (!key) return ReadBank(state);
-    const QString cachePath = bankCachePath(cacheFolder, key->path);
-    if (readCache(state, cachePath, *key)) {
+    const qint64 now = platform::wallClockNow(); // before the stamp: see changedTooRecently
+    const auto stamp = platform::regularFileStamp(path);
+    if (!stamp) return ReadBank(state);
+    const BankCacheKey key{path, *stamp};
+    const bool recent = changedTooRecently(key.stamp, now);
+    const QString cachePath = bankCachePath(cacheFolder, key.path);
+    if (const CacheUse use = readCache(state, cachePath, key); use != CacheUse::Refused) {
         if (fromCache) *fromCache = true;
+        // Once the stamp alone tells, later starts need not read the whole bank.
+        if (use == CacheUse::UsedAfterContentCheck && !recent) writeCache(state, cachePath, key, std::nullopt);
         return true;
     }
 
     BankImage image;
     const bool opened = image.open(path);
+    const std::optional<quint64> hashBefore = opened && recent ? std::optional(hashBytes(image.bytes())) : std::nullopt;
     if (!ReadBankImage(state, opened ? image.bytes() : QByteArrayView())) return false;
     // Only what was decoded from the very bytes the key describes may be kept under that key.
-    if (static_cast<quint64>(image.bytes().size()) == key->size && hashBytes(image.bytes()) == key->hash)
-        writeCache(state, cachePath, *key);
+    if (platform::regularFileStamp(path) != key.stamp || static_cast<quint64>(image.bytes().size()) != key.stamp.size)
+        return true;
+    if (!recent)
+        writeCache(state, cachePath, key, std::nullopt);
+    else if (hashBytes(image.bytes()) == hashBefore)
+        writeCache(state, cachePath, key, hashBefore);
     return true;
 }
 

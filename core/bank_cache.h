@@ -2,36 +2,43 @@
 // The decoded bank kept between starts: decoding the stored codes of a large bank costs far more than
 // reading back text that was decoded once. The cache is only ever a copy; the bank file decides.
 #include "core/app_state.h"
+#include "platform/file_stamp.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace core {
 
 // Reads the bank like ReadBank, through a cache file in cacheFolder. The cache is used only when it
-// belongs to the same bank file (path, size, modification time and a hash of the bank's content) and is
-// whole (its own checksum and structure); otherwise the bank is decoded and the cache written anew. A
-// cache that cannot be written is no error. The results are exactly those of ReadBank. fromCache, when
-// given, tells whether the cache was used.
+// belongs to the same bank file (see BankCacheKey) and is whole (its own checksum and structure); otherwise
+// the bank is decoded and the cache written anew. A cache that cannot be written is no error. The results
+// are exactly those of ReadBank. fromCache, when given, tells whether the cache was used.
 bool ReadBankCached(AppState &state, const QString &cacheFolder, bool *fromCache = nullptr);
 
-// What ties a cache to one bank file: its absolute path, size, modification time (milliseconds since the
-// epoch) and a hash of its content.
+// What ties a cache to one bank file without reading the bank: its absolute path and the file's stamp.
 struct BankCacheKey {
     QString path;
-    quint64 size = 0;
-    qint64 modified = 0;
-    quint64 hash = 0;
+    platform::FileStamp stamp;
+    bool operator==(const BankCacheKey &) const = default;
 };
 
-// The bytes of the cache of the bank in state; empty when a string is too long to be cached.
-QByteArray bankCacheImage(const AppState &state, const BankCacheKey &key);
+// The bytes of the cache of the bank in state; empty when a string is too long to be cached. contentHash
+// is given when the bank had changed too shortly before it was read for its change time to tell a second
+// change within the same clock tick: a reader then checks the bank's content against it.
+QByteArray bankCacheImage(const AppState &state, const BankCacheKey &key, std::optional<quint64> contentHash);
+
+enum class CacheUse { Refused, Used, UsedAfterContentCheck };
 
 // Fills state from the bytes of a cache when they are whole, belong to key and hold only what the bank file
-// itself could give; leaves state alone otherwise. The strings point into image, which state keeps.
-bool readBankCacheImage(AppState &state, std::shared_ptr<const QByteArray> image, const BankCacheKey &key);
+// itself could give; leaves state alone otherwise. bankContentHash is called only when the cache asks for
+// the content to be checked. The strings point into image, which owner keeps alive and state keeps.
+CacheUse readBankCacheImage(AppState &state, std::shared_ptr<const void> owner, QByteArrayView image,
+                            const BankCacheKey &key, const std::function<std::optional<quint64>()> &bankContentHash);
 
 // The cache file for the bank at bankPath (an absolute path).
 QString bankCachePath(const QString &cacheFolder, const QString &bankPath);

@@ -127,6 +127,7 @@ class TestStartup : public QObject {
 private slots:
     void cacheGivesTheDecodedBank_data();
     void cacheGivesTheDecodedBank();
+    void cacheFollowsTheBankByItsStamp();
     void staleOrDamagedCacheIsRebuilt_data();
     void staleOrDamagedCacheIsRebuilt();
     void unwritableCacheIsNoError();
@@ -174,6 +175,56 @@ void TestStartup::cacheGivesTheDecodedBank() {
     core::AppState cached = folder.fresh();
     QCOMPARE(readCached(folder, cached), std::make_pair(true, Read::FromCache));
     compareBanks(cached, plain);
+}
+
+// Whether the cache asks a start to read the whole bank and compare its content (the byte after the
+// bank's stamp and content hash in the header).
+bool cacheChecksContent(const Folder &folder) {
+    const QByteArray cache = readAll(folder.cacheFile());
+    return cache.size() > 64 && cache[64] == 1;
+}
+
+// A bank changed moments ago may change again within the same tick of the file clock: its cache checks the
+// content until the stamp alone can tell, then the stamp is enough, and a change that keeps the size and
+// the modification time is still seen.
+void TestStartup::cacheFollowsTheBankByItsStamp() {
+    Folder folder;
+    const QString data = folder.path(QStringLiteral("data"));
+    writeAll(data, generatedBank(300));
+    core::AppState plain = folder.fresh();
+    QVERIFY(core::ReadBank(plain));
+
+    core::AppState decoded = folder.fresh();
+    QCOMPARE(readCached(folder, decoded), std::make_pair(true, Read::Decoded));
+    QVERIFY(cacheChecksContent(folder));
+    core::AppState checked = folder.fresh();
+    QCOMPARE(readCached(folder, checked), std::make_pair(true, Read::FromCache));
+    compareBanks(checked, plain);
+
+    QThread::msleep(2100);
+    core::AppState settled = folder.fresh();
+    QCOMPARE(readCached(folder, settled), std::make_pair(true, Read::FromCache));
+    QVERIFY(!cacheChecksContent(folder));
+    core::AppState byStamp = folder.fresh();
+    QCOMPARE(readCached(folder, byStamp), std::make_pair(true, Read::FromCache));
+    compareBanks(byStamp, plain);
+
+    const QDateTime modified = QFileInfo(data).lastModified();
+    QByteArray bytes = readAll(data);
+    const qsizetype at = bytes.indexOf("\r\n") - 1; // the title's last figure, "4" (52)
+    bytes[at] = '3';
+    writeAll(data, bytes);
+    {
+        QFile file(data);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    core::AppState changedPlain = folder.fresh();
+    QVERIFY(core::ReadBank(changedPlain));
+    QVERIFY(changedPlain.TitleText != plain.TitleText);
+    core::AppState changed = folder.fresh();
+    QCOMPARE(readCached(folder, changed), std::make_pair(true, Read::Decoded));
+    compareBanks(changed, changedPlain);
 }
 
 void TestStartup::staleOrDamagedCacheIsRebuilt_data() {
@@ -297,7 +348,7 @@ void TestStartup::forgedCacheIsNotTrusted() {
     core::AppState first = folder.fresh();
     QCOMPARE(readCached(folder, first), std::make_pair(true, Read::Decoded));
 
-    // The layout: a 64-byte header whose last three numbers are the question count and the lengths of
+    // The layout: a 96-byte header whose last three numbers are the question count and the lengths of
     // the path and the text, the path, a 4-byte length per string, the strings, a checksum of all before it.
     QByteArray cache = readAll(folder.cacheFile());
     const auto number = [&](qsizetype at) {
@@ -305,8 +356,8 @@ void TestStartup::forgedCacheIsNotTrusted() {
         std::memcpy(&value, cache.constData() + at, sizeof value);
         return value;
     };
-    const qsizetype lengths = 64 + 2 * static_cast<qsizetype>(number(48));
-    const qsizetype strings = 3 + 13 * static_cast<qsizetype>(number(40));
+    const qsizetype lengths = 96 + 2 * static_cast<qsizetype>(number(80));
+    const qsizetype strings = 3 + 13 * static_cast<qsizetype>(number(72));
     const auto length = [&](int i) {
         quint32 value;
         std::memcpy(&value, cache.constData() + lengths + 4 * i, sizeof value);

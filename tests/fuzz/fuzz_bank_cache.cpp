@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #define XXH_INLINE_ALL
 #include <xxhash.h>
@@ -63,7 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     crafted.TitleText = craftedString(in);
     crafted.HeaderLine2 = craftedString(in);
     crafted.HeaderLine3 = craftedString(in);
-    const int questions = in.byte() % 6;
+    const int shape = in.byte();
+    const int questions = shape % 6;
+    // Half of the caches were made right after the bank changed, and ask for its content to be checked.
+    constexpr quint64 kContentHash = 0x1234567890abcdefULL;
+    const auto contentHash = shape / 6 % 2 == 1 ? std::optional<quint64>(kContentHash) : std::nullopt;
     std::vector<core::QuestionRecord> records;
     for (int q = 0; q < questions; ++q) {
         core::QuestionRecord record;
@@ -76,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     }
     crafted.QuestionBank = core::Bank(std::move(records));
 
-    const core::BankCacheKey key{QStringLiteral("/velk/data"), 1u << 20, 1700000000000, 0x1234567890abcdefULL};
-    QByteArray image = core::bankCacheImage(crafted, key);
+    constexpr qint64 kTime = 1700000000'000'000'000;
+    const core::BankCacheKey key{QStringLiteral("/velk/data"), {1u << 20, kTime, kTime, 2049, 131}};
+    QByteArray image = core::bankCacheImage(crafted, key, contentHash);
     FUZZ_CHECK(!image.isEmpty());
     // What is left of the input changes bytes: two for the place, one to flip bits with.
     bool changed = false;
@@ -89,7 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     fixChecksum(image);
 
     core::AppState read;
-    const bool accepted = core::readBankCacheImage(read, std::make_shared<const QByteArray>(image), key);
+    const auto owner = std::make_shared<const QByteArray>(image);
+    const core::CacheUse use = core::readBankCacheImage(read, owner, *owner, key, [] { return kContentHash; });
+    const bool accepted = use != core::CacheUse::Refused;
     const core::Bank &bank = read.QuestionBank;
     if (!accepted) {
         FUZZ_CHECK(bank.isEmpty());
