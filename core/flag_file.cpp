@@ -4,7 +4,6 @@
 #include "core/history_file.h"
 #include "core/text_lines.h"
 #include "platform/cp932.h"
-#include "platform/durable_file.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -63,9 +62,12 @@ void ReadFlags(AppState &state) {
     state.Flags.clear();
     state.FlagsUnreadable = false;
     const QString path = state.filePath(state.FlagFileName);
-    if (!QFileInfo::exists(path)) return;
+    const bool exists = QFileInfo::exists(path);
+    const auto image = exists ? readRegularFile(path) : std::nullopt;
+    noteSeenOnDisk(state, state.FlagFileName, image);
+    if (!exists) return;
     std::optional<QSet<QString>> flags;
-    if (const auto image = readRegularFile(path)) flags = parseFlags(*image);
+    if (image) flags = parseFlags(*image);
     if (!flags) {
         state.FlagsUnreadable = true;
         return;
@@ -82,7 +84,7 @@ bool SaveFlags(AppState &state) {
         if (!keepUnreadableFile(path)) return false;
         state.FlagsUnreadable = false;
     }
-    return platform::writeFileDurably(path, *image);
+    return saveStateFile(state, state.FlagFileName, image);
 }
 
 } // namespace core

@@ -21,15 +21,6 @@ std::size_t contentStamp(QByteArrayView image) {
     return qHash(image, 0);
 }
 
-// Notes what a file of the state held when velk read it. A file that exists but could not be read is not
-// noted: it cannot be compared later.
-void noteSeen(AppState &state, const QString &name, const std::optional<QByteArray> &image) {
-    if (image)
-        state.SeenOnDisk[name] = contentStamp(*image);
-    else if (!QFileInfo::exists(state.filePath(name)))
-        state.SeenOnDisk[name] = std::nullopt;
-}
-
 // Reads the lines of a file image until fn returns false; false when there is no image or a line is not
 // valid code page 932 (the lines before it have been read). The whole file is decoded at once where it
 // can be: CR and LF never occur inside a double-byte character, so splitting after decoding gives the
@@ -67,22 +58,6 @@ std::optional<QByteArray> encodedLines(const QStringList &lines) {
     return platform::encodeCp932(text);
 }
 
-// Saves one of the state's files and notes what it now holds.
-bool saveStateFile(AppState &state, const QString &name, const std::optional<QByteArray> &image) {
-    if (!image || !platform::writeFileDurably(state.filePath(name), *image)) return false;
-    state.SeenOnDisk[name] = contentStamp(*image);
-    return true;
-}
-
-// True when a file of the state has changed on disk since velk last read or wrote it. A file that is gone
-// has nothing to lose, and one that cannot be read now cannot be replaced either.
-bool changedOnDisk(const AppState &state, const QString &name) {
-    const auto seen = state.SeenOnDisk.find(name);
-    if (seen == state.SeenOnDisk.end()) return false;
-    const auto image = readRegularFile(state.filePath(name));
-    return image && seen->second != contentStamp(*image);
-}
-
 // Moves a file to the first free "<name>.N".
 bool moveToNumberedName(const QString &path) {
     constexpr int kMaxNumbered = 999;
@@ -101,6 +76,26 @@ QStringList historyLines(const AppState &state) {
 }
 
 } // namespace
+
+void noteSeenOnDisk(AppState &state, const QString &name, const std::optional<QByteArray> &image) {
+    if (image)
+        state.SeenOnDisk[name] = contentStamp(*image);
+    else if (!QFileInfo::exists(state.filePath(name)))
+        state.SeenOnDisk[name] = std::nullopt;
+}
+
+bool saveStateFile(AppState &state, const QString &name, const std::optional<QByteArray> &image) {
+    if (!image || !platform::writeFileDurably(state.filePath(name), *image)) return false;
+    state.SeenOnDisk[name] = contentStamp(*image);
+    return true;
+}
+
+bool changedOnDisk(const AppState &state, const QString &name) {
+    const auto seen = state.SeenOnDisk.find(name);
+    if (seen == state.SeenOnDisk.end()) return false;
+    const auto image = readRegularFile(state.filePath(name));
+    return image && seen->second != contentStamp(*image);
+}
 
 void removeStaleSaveFiles(const AppState &state) {
     // A save writes its file beside it under a name that only a save makes and renames it; a program
@@ -172,10 +167,10 @@ QString saveFailureMessage(const QStringList &fileNames, const QStringList &chan
 void ReadSettings(AppState &state) {
     const QString settingsPath = state.filePath(state.SettingsFileName);
     const auto settingsImage = readRegularFile(settingsPath);
-    noteSeen(state, state.SettingsFileName, settingsImage);
+    noteSeenOnDisk(state, state.SettingsFileName, settingsImage);
     const QString genrePath = state.filePath(state.GenreFileName);
     const auto genreImage = readRegularFile(genrePath);
-    noteSeen(state, state.GenreFileName, genreImage);
+    noteSeenOnDisk(state, state.GenreFileName, genreImage);
     readSettingsImages(state, {QFileInfo::exists(settingsPath), settingsImage},
                        {QFileInfo::exists(genrePath), genreImage});
 }
@@ -276,7 +271,7 @@ HistoryRecord historyRecordFromLine(QStringView line) {
 void ReadHistory(AppState &state) {
     const QString path = state.filePath(state.HistoryFileName);
     const auto image = readRegularFile(path);
-    noteSeen(state, state.HistoryFileName, image);
+    noteSeenOnDisk(state, state.HistoryFileName, image);
     readHistoryImage(state, {QFileInfo::exists(path), image});
 }
 
@@ -334,7 +329,7 @@ QStringList SaveAll(AppState &state) {
             failed.append(state.HistoryFileName);
     }
 
-    if (!SaveFlags(state)) failed.append(state.FlagFileName);
+    if (unchanged(state.FlagFileName) && !SaveFlags(state)) failed.append(state.FlagFileName);
 
     // Settings files that could not be read stay as they are (the user was told at start-up).
     if (state.SettingsUnreadable) return failed;

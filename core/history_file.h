@@ -44,6 +44,14 @@ QString historyCopyFileName(const AppState &state);
 // for a writer for ever) or cannot be read.
 std::optional<QByteArray> readRegularFile(const QString &path);
 
+// Another program's version of one of the state's files is never replaced without a word. What velk read
+// of a file is noted (a file that exists but could not be read is not: it cannot be compared later); a
+// save notes what it wrote; changedOnDisk tells whether the file now holds something else. A file that is
+// gone has nothing to lose, and one that cannot be read now cannot be replaced either.
+void noteSeenOnDisk(AppState &state, const QString &name, const std::optional<QByteArray> &image);
+bool saveStateFile(AppState &state, const QString &name, const std::optional<QByteArray> &image);
+bool changedOnDisk(const AppState &state, const QString &name);
+
 // A file that exists but could not be read ("rireki", "fusen") is kept aside as "<name>.bak" before a new
 // one takes its name. An earlier ".bak" is never lost: unless it is the same copy, it moves to the first
 // free "<name>.bak.N". Anything but a regular file (a folder, a named pipe) can be neither copied nor

@@ -1,6 +1,7 @@
 // The platform stand-ins and the core module: code page 932, the bank, history and settings files, start-up.
 #include "core/bank_file.h"
 #include "core/figure_name.h"
+#include "core/flag_file.h"
 #include "core/genre_table.h"
 #include "core/history_file.h"
 #include "core/mod_kyotu.h"
@@ -900,6 +901,7 @@ void TestCore::fileChangedOnDiskIsNotOverwritten_data() {
     QTest::newRow("rireki made where there was none") << "rireki" << false;
     QTest::newRow("set1 rewritten") << "set1" << true;
     QTest::newRow("set2 rewritten") << "set2" << true;
+    QTest::newRow("fusen rewritten") << "fusen" << true;
 }
 
 void TestCore::fileChangedOnDiskIsNotOverwritten() {
@@ -910,7 +912,8 @@ void TestCore::fileChangedOnDiskIsNotOverwritten() {
              storedLines({QStringLiteral("a 2004"), QStringLiteral("b"), QStringLiteral("c"), kRecord}));
     const QMap<QString, QByteArray> before{{"rireki", QByteArray("45100011*1300\r\n").repeated(10)},
                                            {"set1", cp932Lines({"1", "3", "0", "0", "4"})},
-                                           {"set2", QByteArray("1\r\n").repeated(10)}};
+                                           {"set2", QByteArray("1\r\n").repeated(10)},
+                                           {"fusen", QByteArray("4510001\r\n")}};
     for (const auto &[file, bytes] : before.asKeyValueRange())
         if (existedAtStart || file != name) writeAll(folder.path(file), bytes);
     QVERIFY(folder.load());
@@ -925,6 +928,7 @@ void TestCore::fileChangedOnDiskIsNotOverwritten() {
     s.QuestionHistory.appendBlock(std::span(&answer, 1));
     s.Settings[core::RangeSymbol] = QStringLiteral("+");
     s.GenreSelection[2] = QStringLiteral("0");
+    core::setFlagged(s, QStringLiteral("4510002"), true);
     const QStringList failed = core::SaveAll(s);
     QCOMPARE(failed, QStringList{name});
     QCOMPARE(s.ChangedOnDisk, QStringList{name});
