@@ -154,7 +154,7 @@ QString saveFailureMessage(const QStringList &fileNames, const QStringList &chan
     if (!unsaved.isEmpty())
         paragraphs.append(
             QStringLiteral("ファイル%1を保存できませんでした。\n前回保存した内容はそのまま残っています。\n"
-                           "保存先のフォルダの空き容量と書き込み権限を確認してください。")
+                           "保存先のフォルダーの空き容量と書き込み権限を確認してください。")
                 .arg(unsaved.join(QStringLiteral("、"))));
     if (!changed.isEmpty())
         paragraphs.append(

@@ -37,7 +37,7 @@ bool putWhole(const QString &from, const QString &to) {
 }
 
 QString cannotMake(const QString &path) {
-    return QStringLiteral("個人用のインストールフォルダに次のファイルまたはフォルダを用意できませんでした。\n%1")
+    return QStringLiteral("個人用のインストールフォルダーに次のファイルまたはフォルダーを用意できませんでした。\n%1")
         .arg(QDir::toNativeSeparators(path));
 }
 
