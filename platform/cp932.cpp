@@ -87,14 +87,11 @@ char16_t cp932Character(std::uint16_t code) {
     return table.characters[code];
 }
 
-bool isCp932Text(QStringView text) {
-    static const std::bitset<65536> named = [] {
-        std::bitset<65536> set;
-        for (int code = 0; code < 65536; ++code)
-            if (const char16_t c = cp932Character(static_cast<std::uint16_t>(code)); c != kNoCharacter) set.set(c);
-        return set;
-    }();
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return named.test(c.unicode()); });
+std::bitset<65536> cp932CharactersFromConverter() {
+    std::bitset<65536> set;
+    for (int code = 0; code < 65536; ++code)
+        if (const char16_t c = cp932Character(static_cast<std::uint16_t>(code)); c != kNoCharacter) set.set(c);
+    return set;
 }
 
 std::optional<QByteArray> encodeCp932(QStringView text) {

@@ -2,6 +2,7 @@
 // Exact code page 932 (Windows Shift_JIS with the NEC and IBM extensions) through Qt's ICU backend.
 #include <QByteArray>
 #include <QString>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 
@@ -20,7 +21,12 @@ char16_t cp932Character(std::uint16_t code);
 inline constexpr char16_t kNoCharacter = 0xFFFF;
 
 // True when every character of text is one that some code names: text that a stored line could decode to.
+// The set is built into the program from cp932CharactersFromConverter, so that checking text at start-up
+// needs no converter.
 bool isCp932Text(QStringView text);
+
+// The characters that some code names, read from the converter (a few milliseconds).
+std::bitset<65536> cp932CharactersFromConverter();
 
 // True for the first byte of a double-byte character.
 constexpr bool isCp932LeadByte(unsigned char b) {

@@ -220,6 +220,14 @@ void TestCore::characterTableAgreesWithConverter() {
         }
     }
     QVERIFY(characters > 7000); // JIS X 0208 and the NEC and IBM extensions
+
+    // The set built into the program is the converter's, character for character.
+    const std::bitset<65536> named = platform::cp932CharactersFromConverter();
+    for (int c = 0; c < 65536; ++c) {
+        const QChar character(static_cast<char16_t>(c));
+        QVERIFY2(platform::isCp932Text(QStringView(&character, 1)) == named.test(static_cast<size_t>(c)),
+                 qPrintable(QString::number(c, 16)));
+    }
 }
 
 // Printable ASCII and line ends are decoded without the converter; they must be what it gives.
