@@ -31,12 +31,13 @@ namespace art {
 
 namespace {
 
-// A picture kept as raw pixels at 1x, shown from the program's image as it is; null when there is none.
-QPixmap rawPicture(const QString &name, QSize size) {
-    const QResource raw(QStringLiteral(":/velk/art/raw/%1@1x.rgb32").arg(name));
+// Pixels kept raw in the program's image (four bytes each), shown from there as they are; null when there
+// are none.
+QPixmap rawPixmap(const QString &path, QSize size, QImage::Format format) {
+    const QResource raw(path);
     const qint64 bytes = qint64(size.width()) * size.height() * 4;
     if (!raw.isValid() || raw.compressionAlgorithm() != QResource::NoCompression || raw.size() != bytes) return {};
-    return QPixmap::fromImage(QImage(raw.data(), size.width(), size.height(), size.width() * 4, QImage::Format_RGB32));
+    return QPixmap::fromImage(QImage(raw.data(), size.width(), size.height(), size.width() * 4, format));
 }
 
 } // namespace
@@ -52,7 +53,8 @@ QPixmap picture(const QString &name, qreal dpr) {
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap)) return pixmap;
     if (dpr == 1.0 || dpr == 2.0) initRasterResources();
-    if (dpr == 1.0) pixmap = rawPicture(name, logical);
+    if (dpr == 1.0)
+        pixmap = rawPixmap(QStringLiteral(":/velk/art/raw/%1@1x.rgb32").arg(name), logical, QImage::Format_RGB32);
     if (pixmap.isNull() && (dpr == 1.0 || dpr == 2.0)) {
         // Read as PNG, and only as PNG: otherwise every image plug-in is loaded and asked whether it can
         // read it (the name alone is not enough). Converted in place: a second copy of a large picture
@@ -102,11 +104,14 @@ QPixmap graphGenreBackground(qreal dpr) {
 
 QIcon windowIcon() {
     initIconResources();
-    // Only the size a window system asks for is decoded.
+    // Raw pixels shown as they are: decoding, even of five small pictures, costs start-up milliseconds.
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/velk/icon/%1x%1/apps/%2.png").arg(size).arg(QLatin1String(VELK_APP_ID)),
-                     QSize(size, size));
+    for (int size : {16, 24, 32, 48, 64}) {
+        const QPixmap pixmap =
+            rawPixmap(QStringLiteral(":/velk/icon/%1x%1/apps/%2.argb32").arg(size).arg(QLatin1String(VELK_APP_ID)),
+                      QSize(size, size), QImage::Format_ARGB32_Premultiplied);
+        if (!pixmap.isNull()) icon.addPixmap(pixmap);
+    }
     return icon;
 }
 

@@ -1,4 +1,4 @@
-// Build step: rasterises every picture of velk at 1x and 2x into PNG files (and the menu title at 1x into
+// Build step: rasterises every picture of velk at 1x and 2x into PNG files (and the menu's pictures at 1x into
 // raw pixels): velk-art-raster OUT_DIR
 
 #include "assets/art_source.h"
@@ -42,9 +42,9 @@ int main(int argc, char **argv) {
                 std::fprintf(stderr, "velk-art-raster: cannot write %s\n", qPrintable(path));
                 return 1;
             }
-            // The menu's title picture is shown at every start: at 1x it is also kept as raw pixels, which
-            // velk shows straight from its resources without decoding or copying them.
-            if (picture.name == QLatin1String("menu_title") && dpr == 1) {
+            // The menu's pictures are shown at every start: at 1x they are also kept as raw pixels, which
+            // velk shows straight from its resources without decoding them.
+            if (picture.name.startsWith(QLatin1String("menu_")) && dpr == 1) {
                 const QString rawPath = out.filePath(QStringLiteral("%1@1x.rgb32").arg(picture.name));
                 QFile raw(rawPath);
                 const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
