@@ -10,12 +10,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const QStringList lines = banktool::splitLines(text);
-    const bool sound = banktool::checkBank(lines).isEmpty();
+    // Warnings (an id unlike the shipped bank's, say) do not stop the encoding; errors do.
+    const bool sound = !banktool::hasErrors(banktool::checkBank(lines));
     QList<banktool::Problem> problems;
     const auto stored = banktool::encodeBank(lines, &problems);
     FUZZ_CHECK(stored.has_value() == sound);
     if (!stored) {
-        FUZZ_CHECK(!problems.isEmpty());
+        FUZZ_CHECK(banktool::hasErrors(problems));
         return 0;
     }
 
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
         const auto b = core::recordFields(*record);
         for (size_t f = 0; f < a.size(); ++f) FUZZ_CHECK(*a[f] == *b[f]);
     }
-    FUZZ_CHECK(banktool::checkStored(*stored).isEmpty());
+    FUZZ_CHECK(!banktool::hasErrors(banktool::checkStored(*stored)));
     FUZZ_CHECK(banktool::decodeBank(*stored, nullptr) == lines);
     FUZZ_CHECK(banktool::firstNonCanonicalLine(*stored, lines) == 0);
     return 0;
