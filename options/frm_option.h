@@ -14,6 +14,7 @@ namespace Ui {
 class FrmOption;
 }
 class QCheckBox;
+class QPushButton;
 class QRadioButton;
 
 namespace options {
@@ -32,6 +33,8 @@ public:
     std::array<QCheckBox *, core::kGenreCount> chkGenre{};
     std::array<QRadioButton *, 2> optSeikai{};
     std::array<QRadioButton *, 2> optPic{};
+    // 学習の設定, in the free room.
+    QPushButton *cmdStudySettings() const { return cmdStudySettings_; }
 
 protected:
     // The window unloads by スタート画面へ or by the close box alike.
@@ -39,6 +42,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void addOwnButtons();
     void loadStoredOptions();
     void optGenre_Click(int index);
     void cmdNenji_TextEdited();
@@ -50,6 +54,7 @@ private:
 
     core::AppState &state_;
     QPointer<QWidget> menu_;
+    QPushButton *cmdStudySettings_ = nullptr;
     bool typed_ = false; // the chooser's text was typed since a row was last chosen from the list
     Ui::FrmOption *ui;
 };
