@@ -23,6 +23,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace core {
@@ -56,8 +57,10 @@ struct GenrePrediction {
     int paperQuestions = 0;   // in a paper of 200
     qint64 bankQuestions = 0; // of the genre in the bank
     qint64 answered = 0;
-    qint64 stillNeeded = 0;     // answers to new questions of the genre before the prediction is shown
-    double firstTryRate = 0.0;  // the rate unanswered questions of the genre take (see above)
+    qint64 stillNeeded = 0; // answers to new questions of the genre before the prediction is shown
+    // The rate unanswered questions of the genre take: its own first-try rate, else the one over all genres;
+    // nullopt when there is no first answer anywhere (each then takes its own guess chance).
+    std::optional<double> firstTryRate;
     double expectedShare = 0.0; // 0..1
     double expectedScore = 0.0; // expectedShare × paperQuestions
     bool reachesTarget = false; // expectedShare ≥ kGenreTargetShare
