@@ -176,11 +176,12 @@ void TestReview::dueQuestionsAndForecast() {
     // The same-day lapse keeps the lower of the stability and the post-lapse stability at recall 1.
     QVERIFY(schedule.memory(6).stability < schedule.memory(1).stability);
     QCOMPARE(schedule.memory(6).lastReviewDay, 100);
+    QCOMPARE(schedule.memory(6).dueDay, 101);
 
     QCOMPARE(schedule.dueCount(100, std::nullopt), 0);
     QCOMPARE(schedule.nextDueDay(100, std::nullopt), std::optional<qint64>(101));
     const auto forecast = schedule.forecast(100, std::nullopt);
-    QCOMPARE(forecast[1], schedule.memory(6).dueDay == 101 ? 2 : 1);
+    QCOMPARE(forecast[1], 2); // 2, and 6 after its lapse
     QCOMPARE(forecast[3], 2);
     QCOMPARE(forecast[10], 1);
 
