@@ -18,7 +18,8 @@ qint64 cappedDueDay(const CardMemory &memory, std::optional<qint64> examinationD
 }
 
 ReviewSchedule::ReviewSchedule(qint64 questionCount, double desiredRetention)
-    : scheduler_(desiredRetention), memory_(static_cast<size_t>(std::max<qint64>(0, questionCount)) + 1) {}
+    : scheduler_(desiredRetention), memory_(static_cast<size_t>(std::max<qint64>(0, questionCount)) + 1),
+      firstGrade_(memory_.size(), 0) {}
 
 ReviewSchedule::ReviewSchedule(qint64 questionCount, double desiredRetention, std::span<const ReviewEvent> reviews)
     : ReviewSchedule(questionCount, desiredRetention) {
@@ -31,6 +32,7 @@ void ReviewSchedule::add(const ReviewEvent &review) {
         return;
     }
     CardMemory &memory = memory_[static_cast<size_t>(review.question)];
+    if (!memory.reviewed) firstGrade_[static_cast<size_t>(review.question)] = static_cast<qint8>(review.grade);
     memory = scheduler_.review(memory, review.grade, review.day);
     if (review.seededDueDay) memory.dueDay = *review.seededDueDay;
 }
@@ -38,6 +40,12 @@ void ReviewSchedule::add(const ReviewEvent &review) {
 const CardMemory &ReviewSchedule::memory(qint64 question) const {
     if (question < 1 || question > questionCount()) return memory_[0];
     return memory_[static_cast<size_t>(question)];
+}
+
+std::optional<Grade> ReviewSchedule::firstGrade(qint64 question) const {
+    if (question < 1 || question > questionCount() || firstGrade_[static_cast<size_t>(question)] == 0)
+        return std::nullopt;
+    return static_cast<Grade>(firstGrade_[static_cast<size_t>(question)]);
 }
 
 qint64 ReviewSchedule::dueCount(qint64 today, std::optional<qint64> examinationDay) const {

@@ -66,6 +66,10 @@ public:
     // Question `question`'s memory (never reviewed: reviewed == false; also for an index out of range).
     const CardMemory &memory(qint64 question) const;
 
+    // The grade of the question's first review (its first answer ever, or the seeded one); nullopt when
+    // it has none.
+    std::optional<Grade> firstGrade(qint64 question) const;
+
     // The number of reviewed questions due on `today` (due day ≤ today after the cap).
     qint64 dueCount(qint64 today, std::optional<qint64> examinationDay) const;
 
@@ -82,6 +86,7 @@ public:
 private:
     FsrsScheduler scheduler_;
     std::vector<CardMemory> memory_; // [0] is never reviewed
+    std::vector<qint8> firstGrade_;  // 0: none
     qint64 ignored_ = 0;
 };
 

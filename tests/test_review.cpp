@@ -59,6 +59,7 @@ private slots:
     void guessChance();
     void predictionOfAHandComputedCase();
     void predictionWaitsForAnswersInEveryGenre();
+    void predictionInputsFromBankAndSchedule();
 };
 
 // Every step of every sequence of tests/data/fsrs_reference.tsv (written by scripts/fsrs_reference/).
@@ -331,6 +332,38 @@ void TestReview::predictionWaitsForAnswersInEveryGenre() {
     QVERIFY(!p.ready);
     QCOMPARE(p.genres[0].firstTryRate, std::nullopt);
     QVERIFY(std::abs(p.expectedScore - 40.0) < 1e-9);
+}
+
+void TestReview::predictionInputsFromBankAndSchedule() {
+    std::vector<core::QuestionRecord> records(3);
+    records[0].GENRE = QStringLiteral("300");
+    records[0].SEIKAI[1] = QStringLiteral("2");
+    records[1].GENRE = QStringLiteral("300");
+    records[2].GENRE = QStringLiteral("100");
+    records[2].SEIKAI[1] = QStringLiteral("1");
+    records[2].SEIKAI[2] = QStringLiteral("5");
+    const core::Bank bank(records);
+    ReviewSchedule schedule(3, 0.9);
+    schedule.add({1, 100, Grade::Again, {}});
+    schedule.add({1, 101, Grade::Good, {}});
+    schedule.add({3, 100, Grade::Hard, {}});
+
+    // With the examination ahead, recall on its day; once it is past, today's.
+    for (const auto &[today, day] : {std::pair<qint64, qint64>{105, 110}, {120, 120}}) {
+        const auto inputs = core::predictionQuestions(bank, schedule, today, qint64(110));
+        QCOMPARE(inputs.size(), size_t(3));
+        QCOMPARE(inputs[0].genre, QStringLiteral("300"));
+        QVERIFY(inputs[0].answered);
+        QVERIFY(!inputs[0].firstTryRight);
+        QCOMPARE(inputs[0].recall, core::recall(schedule.memory(1), day));
+        QCOMPARE(inputs[0].guessChance, 0.2);
+        QVERIFY(!inputs[1].answered);
+        QVERIFY(inputs[2].answered);
+        QVERIFY(inputs[2].firstTryRight);
+        QCOMPARE(inputs[2].recall, core::recall(schedule.memory(3), day));
+        QCOMPARE(inputs[2].guessChance, 0.1);
+    }
+    QVERIFY(core::recall(schedule.memory(1), 110) > core::recall(schedule.memory(1), 120));
 }
 
 QTEST_GUILESS_MAIN(TestReview)
