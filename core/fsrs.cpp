@@ -14,7 +14,8 @@ constexpr const std::array<double, 21> &w = kDefaultParameters;
 
 // The reference rounds half-way cases up (towards +∞), also below zero, where std::round would not.
 double roundHalfUp(double x) {
-    const double down = std::floor(x);
+    // Truncation is floor for the non-negative values met here, and much cheaper than std::floor.
+    const double down = x >= 0.0 && x < 1e15 ? static_cast<double>(static_cast<qint64>(x)) : std::floor(x);
     return x - down >= 0.5 ? down + 1.0 : down;
 }
 
@@ -66,13 +67,13 @@ double lapseStability(double d, double s, double r) {
     return std::min(std::max(round8(s), fsrs::kMinimumStability), afterFail);
 }
 
-// The stabilities after Hard, Good and Easy ([1]..[3]; [0] is left alone) at recall r.
-void recallStabilities(double d, double s, double r, std::array<double, 4> &next) {
+// The stabilities after Hard up to grade `upTo` ([1]..[upTo − 1]; the others are left alone) at recall r.
+void recallStabilities(double d, double s, double r, int upTo, std::array<double, 4> &next) {
     static const double expW8 = std::exp(w[8]);
     // At recall 1 (a same-day review) the growth is exactly 0: e^0 − 1.
     const double growth =
         r == 1.0 ? 0.0 : expW8 * (11.0 - d) * std::pow(s, -w[9]) * (std::exp((1.0 - r) * w[10]) - 1.0);
-    for (int g = 2; g <= 4; ++g) {
+    for (int g = 2; g <= upTo; ++g) {
         const double hardPenalty = g == 2 ? w[15] : 1.0;
         const double easyBonus = g == 4 ? w[16] : 1.0;
         next[static_cast<size_t>(g - 1)] = round8(clampStability(s * (1.0 + growth * hardPenalty * easyBonus)));
@@ -116,8 +117,9 @@ CardMemory FsrsScheduler::review(const CardMemory &card, Grade grade, qint64 day
             interval[0] = intervalFor(stability[0]);
             interval[1] = interval[0]; // Hard's is at least as long: all Again's own ordering asks
         } else {
-            recallStabilities(d, s, r, stability);
-            for (size_t i = 1; i < 4; ++i) interval[i] = intervalFor(stability[i]);
+            recallStabilities(d, s, r, g, stability);
+            // The ordering runs upwards: the grades above this one do not matter.
+            for (size_t i = 1; i < static_cast<size_t>(g); ++i) interval[i] = intervalFor(stability[i]);
             const bool lapseMayEqualHard = intervalFor(std::max(round8(s), fsrs::kMinimumStability)) >= interval[1];
             interval[0] = lapseMayEqualHard ? intervalFor(lapseStability(d, s, r)) : interval[1] - 1;
         }

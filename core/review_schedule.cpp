@@ -23,7 +23,15 @@ ReviewSchedule::ReviewSchedule(qint64 questionCount, double desiredRetention)
 
 ReviewSchedule::ReviewSchedule(qint64 questionCount, double desiredRetention, std::span<const ReviewEvent> reviews)
     : ReviewSchedule(questionCount, desiredRetention) {
-    for (const ReviewEvent &review : reviews) add(review);
+    // The questions of a log come in no order, so each review's memory is fetched a few reviews ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < reviews.size(); ++i) {
+        if (i + kAhead < reviews.size()) {
+            const qint64 ahead = reviews[i + kAhead].question;
+            if (ahead >= 1 && ahead <= this->questionCount()) __builtin_prefetch(&memory_[static_cast<size_t>(ahead)]);
+        }
+        add(reviews[i]);
+    }
 }
 
 void ReviewSchedule::add(const ReviewEvent &review) {
