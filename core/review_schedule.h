@@ -12,7 +12,7 @@
 //   scheduler's own: a candidate who goes on after the examination gets no flood of reviews on E − 1.
 // The cap is applied when asking, never stored, so a changed date changes every answer at once.
 //
-// Cost: hearing a review works out a few powers, about 0.25 µs; replaying a log of 250,000 answers takes tens
+// Cost: hearing a review works out a few powers, about 0.2 µs; replaying a log of 250,000 answers takes tens
 // of milliseconds, so build the schedule once when the log is read and `add` each new answer as it is given.
 // Asking a kept schedule is cheap: the due count of 20,000 questions takes well under a millisecond, the
 // ordered list a few (bench/bench_review.cpp). A changed desired retention needs a new replay.
