@@ -4,7 +4,7 @@
 // widget, so that the arithmetic can be checked by hand.
 //
 // - A question's chance of a right answer is r + (1 − r) × g: r the predicted recall on the day predicted
-//   for (the examination day while it is ahead, else today; the caller works it out with core::recall),
+//   for (the examination day while it is ahead, else today; predictionQuestions works it out from the schedule),
 //   g the chance of guessing right (guessChance below).
 // - A question never answered takes its genre's first-try rate: the share right of the first answers ever
 //   given to questions of that genre. A genre with no first answer takes the rate over all genres, and
@@ -81,7 +81,8 @@ struct PassPrediction {
 qint64 predictionDay(std::optional<qint64> examinationDay, qint64 today);
 
 // The inputs for every question of the bank (index order): its genre, guess chance, whether the schedule
-// has heard an answer to it, whether the first was right (its first grade not Again), and its recall on
+// has heard an answer to it, whether the first was right (its first grade not Again; for a question seeded
+// from "rireki" that is its last result there, the first velk can know), and its recall on
 // predictionDay(examinationDay, today).
 std::vector<PredictionQuestion> predictionQuestions(const Bank &bank, const ReviewSchedule &schedule, qint64 today,
                                                     std::optional<qint64> examinationDay);
