@@ -37,12 +37,25 @@ ReviewSchedule::ReviewSchedule(qint64 questionCount, double desiredRetention, st
 void ReviewSchedule::add(const ReviewEvent &review) {
     if (review.question < 1 || review.question > questionCount()) {
         ++ignored_;
+        lastQuestion_ = 0;
         return;
     }
     CardMemory &memory = memory_[static_cast<size_t>(review.question)];
-    if (!memory.reviewed) firstGrade_[static_cast<size_t>(review.question)] = static_cast<qint8>(review.grade);
+    qint8 &firstGrade = firstGrade_[static_cast<size_t>(review.question)];
+    lastQuestion_ = review.question;
+    lastMemoryBefore_ = memory;
+    lastFirstGradeBefore_ = firstGrade;
+    if (!memory.reviewed) firstGrade = static_cast<qint8>(review.grade);
     memory = scheduler_.review(memory, review.grade, review.day);
     if (review.seededDueDay) memory.dueDay = *review.seededDueDay;
+}
+
+bool ReviewSchedule::replaceLast(const ReviewEvent &review) {
+    if (lastQuestion_ == 0 || review.question != lastQuestion_) return false;
+    memory_[static_cast<size_t>(lastQuestion_)] = lastMemoryBefore_;
+    firstGrade_[static_cast<size_t>(lastQuestion_)] = lastFirstGradeBefore_;
+    add(review);
+    return true;
 }
 
 const CardMemory &ReviewSchedule::memory(qint64 question) const {

@@ -59,6 +59,10 @@ public:
     // ignored and counted.
     void add(const ReviewEvent &review);
 
+    // Hears `review` in place of the review heard last, as when 迷った changes the grade of the verdict just
+    // given. False, and nothing changed, when the last review heard was of another question or ignored.
+    bool replaceLast(const ReviewEvent &review);
+
     qint64 questionCount() const { return static_cast<qint64>(memory_.size()) - 1; }
     double desiredRetention() const { return scheduler_.desiredRetention(); }
     qint64 ignoredReviews() const { return ignored_; }
@@ -88,6 +92,10 @@ private:
     std::vector<CardMemory> memory_; // [0] is never reviewed
     std::vector<qint8> firstGrade_;  // 0: none
     qint64 ignored_ = 0;
+    // The question heard last (0: none) and what it was before, for replaceLast.
+    qint64 lastQuestion_ = 0;
+    CardMemory lastMemoryBefore_;
+    qint8 lastFirstGradeBefore_ = 0;
 };
 
 } // namespace core

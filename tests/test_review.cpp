@@ -54,6 +54,7 @@ private slots:
     void examinationCap();
     void dueQuestionsAndForecast();
     void capKeepsOverdueQuestionsDue();
+    void replacingTheLastReview();
     void examPaperHasTheGenresOfTheBank();
     void guessChance_data();
     void guessChance();
@@ -219,6 +220,34 @@ void TestReview::capKeepsOverdueQuestionsDue() {
     schedule.add({1, 200, Grade::Good, {}});
     QCOMPARE(schedule.dueCount(200, examination), 0);
     QVERIFY(schedule.nextDueDay(200, examination) > 200);
+}
+
+// 迷った after the verdict: the schedule is as if the verdict had been Hard from the start.
+void TestReview::replacingTheLastReview() {
+    const std::vector<ReviewEvent> hard{{1, 100, Grade::Again, {}}, {1, 103, Grade::Hard, {}}};
+    const ReviewSchedule expected(2, 0.9, hard);
+
+    ReviewSchedule schedule(2, 0.9);
+    schedule.add({1, 100, Grade::Again, {}});
+    schedule.add({1, 103, Grade::Good, {}});
+    QVERIFY(schedule.memory(1) != expected.memory(1));
+    QVERIFY(schedule.replaceLast({1, 103, Grade::Hard, {}}));
+    QCOMPARE(schedule.memory(1), expected.memory(1));
+    QCOMPARE(schedule.firstGrade(1), std::optional(Grade::Again));
+
+    // A first answer replaced: its first grade goes with it.
+    schedule.add({2, 103, Grade::Again, {}});
+    QVERIFY(schedule.replaceLast({2, 103, Grade::Good, {}}));
+    QCOMPARE(schedule.firstGrade(2), std::optional(Grade::Good));
+    QCOMPARE(schedule.memory(2), core::review({}, Grade::Good, 103, 0.9));
+
+    // Only the last one heard.
+    const CardMemory before = schedule.memory(1);
+    QVERIFY(!schedule.replaceLast({1, 103, Grade::Again, {}}));
+    QCOMPARE(schedule.memory(1), before);
+    schedule.add({7, 103, Grade::Good, {}}); // not in the bank
+    QVERIFY(!schedule.replaceLast({2, 103, Grade::Hard, {}}));
+    QCOMPARE(schedule.firstGrade(2), std::optional(Grade::Good));
 }
 
 void TestReview::examPaperHasTheGenresOfTheBank() {
