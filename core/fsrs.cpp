@@ -14,7 +14,8 @@ constexpr const std::array<double, 21> &w = kDefaultParameters;
 
 // The reference rounds half-way cases up (towards +∞), also below zero, where std::round would not.
 double roundHalfUp(double x) {
-    const double down = std::floor(x);
+    // Truncation is floor for the non-negative values met here, and much cheaper than std::floor.
+    const double down = x >= 0.0 && x < 1e15 ? static_cast<double>(static_cast<qint64>(x)) : std::floor(x);
     return x - down >= 0.5 ? down + 1.0 : down;
 }
 
@@ -58,23 +59,25 @@ double nextDifficulty(double d, int g) {
     return std::clamp(reverted, 1.0, 10.0);
 }
 
-// The stabilities after Again, Hard, Good and Easy ([0]..[3]) of a review `elapsed` days after the last.
-std::array<double, 4> nextStabilities(double d, double s, qint64 elapsed) {
-    const double r = forgettingCurve(static_cast<double>(elapsed), s);
-    std::array<double, 4> next{};
-    // Recall: shared by Hard, Good and Easy; a factor of e^0 − 1 = 0 at recall 1 leaves S as it is.
-    const double growth = std::exp(w[8]) * (11.0 - d) * std::pow(s, -w[9]) * (std::exp((1.0 - r) * w[10]) - 1.0);
-    for (int g = 2; g <= 4; ++g) {
+// The stability after a lapse: the post-lapse stability, never above S (the short-term rules that would lower
+// that bound are off).
+double lapseStability(double d, double s, double r) {
+    const double afterFail = round8(
+        clampStability(w[11] * std::pow(d, -w[12]) * (std::pow(s + 1.0, w[13]) - 1.0) * std::exp((1.0 - r) * w[14])));
+    return std::min(std::max(round8(s), fsrs::kMinimumStability), afterFail);
+}
+
+// The stabilities after Hard up to grade `upTo` ([1]..[upTo − 1]; the others are left alone) at recall r.
+void recallStabilities(double d, double s, double r, int upTo, std::array<double, 4> &next) {
+    static const double expW8 = std::exp(w[8]);
+    // At recall 1 (a same-day review) the growth is exactly 0: e^0 − 1.
+    const double growth =
+        r == 1.0 ? 0.0 : expW8 * (11.0 - d) * std::pow(s, -w[9]) * (std::exp((1.0 - r) * w[10]) - 1.0);
+    for (int g = 2; g <= upTo; ++g) {
         const double hardPenalty = g == 2 ? w[15] : 1.0;
         const double easyBonus = g == 4 ? w[16] : 1.0;
         next[static_cast<size_t>(g - 1)] = round8(clampStability(s * (1.0 + growth * hardPenalty * easyBonus)));
     }
-    // Lapse: the post-lapse stability, never above S (the short-term rules that would lower that bound
-    // are off).
-    const double afterFail = round8(
-        clampStability(w[11] * std::pow(d, -w[12]) * (std::pow(s + 1.0, w[13]) - 1.0) * std::exp((1.0 - r) * w[14])));
-    next[0] = std::min(std::max(round8(s), fsrs::kMinimumStability), afterFail);
-    return next;
 }
 
 qint64 intervalOf(double stability, double intervalModifier) {
@@ -90,19 +93,38 @@ FsrsScheduler::FsrsScheduler(double desiredRetention)
 
 CardMemory FsrsScheduler::review(const CardMemory &card, Grade grade, qint64 day) const {
     const int g = std::clamp(static_cast<int>(grade), 1, 4);
+    const auto intervalFor = [this](double stability) { return intervalOf(stability, intervalModifier_); };
     std::array<double, 4> stability{};
+    std::array<qint64, 4> interval{};
     double difficulty = 0.0;
     if (!card.reviewed) {
-        for (int each = 1; each <= 4; ++each) stability[static_cast<size_t>(each - 1)] = initialStability(each);
+        for (int each = 1; each <= 4; ++each) {
+            stability[static_cast<size_t>(each - 1)] = initialStability(each);
+            interval[static_cast<size_t>(each - 1)] = intervalFor(initialStability(each));
+        }
         difficulty = std::clamp(initialDifficulty(g), 1.0, 10.0);
     } else {
         day = std::max(day, card.lastReviewDay);
-        stability = nextStabilities(card.difficulty, card.stability, day - card.lastReviewDay);
-        difficulty = nextDifficulty(card.difficulty, g);
+        const double s = card.stability;
+        const double d = card.difficulty;
+        const double r = forgettingCurve(static_cast<double>(day - card.lastReviewDay), s);
+        difficulty = nextDifficulty(d, g);
+        // Again's stability is never above Hard's (it is at most S, Hard's at least S), so neither is its
+        // interval: Again's interval stands as it is, and it moves Hard's on only where the two are equal.
+        // The post-lapse stability is worked out only where it can decide that.
+        if (g == 1) {
+            stability[0] = lapseStability(d, s, r);
+            interval[0] = intervalFor(stability[0]);
+            interval[1] = interval[0]; // Hard's is at least as long: all Again's own ordering asks
+        } else {
+            recallStabilities(d, s, r, g, stability);
+            // The ordering runs upwards: the grades above this one do not matter.
+            for (size_t i = 1; i < static_cast<size_t>(g); ++i) interval[i] = intervalFor(stability[i]);
+            const bool lapseMayEqualHard = intervalFor(std::max(round8(s), fsrs::kMinimumStability)) >= interval[1];
+            interval[0] = lapseMayEqualHard ? intervalFor(lapseStability(d, s, r)) : interval[1] - 1;
+        }
     }
-    // The four intervals are ordered against each other, so each grade's depends on the others'.
-    std::array<qint64, 4> interval{};
-    for (size_t i = 0; i < 4; ++i) interval[i] = intervalOf(stability[i], intervalModifier_);
+    // The reference orders the four intervals against each other, so each grade's depends on those below.
     interval[0] = std::min(interval[0], interval[1]);
     interval[1] = std::max(interval[1], interval[0] + 1);
     interval[2] = std::max(interval[2], interval[1] + 1);

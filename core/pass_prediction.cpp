@@ -44,6 +44,29 @@ double guessChance(const QuestionRecord &question) {
     return 1.0 / combinations(5, k);
 }
 
+qint64 predictionDay(std::optional<qint64> examinationDay, qint64 today) {
+    return examinationInForce(examinationDay, today).value_or(today);
+}
+
+std::vector<PredictionQuestion> predictionQuestions(const Bank &bank, const ReviewSchedule &schedule, qint64 today,
+                                                    std::optional<qint64> examinationDay) {
+    const qint64 day = predictionDay(examinationDay, today);
+    std::vector<PredictionQuestion> inputs;
+    inputs.reserve(static_cast<size_t>(bank.count()));
+    for (qint64 q = 1; q <= bank.count(); ++q) {
+        const QuestionRecord &question = bank.question(q);
+        PredictionQuestion input;
+        input.genre = question.GENRE;
+        input.guessChance = guessChance(question);
+        const std::optional<Grade> first = schedule.firstGrade(q);
+        input.answered = first.has_value();
+        input.firstTryRight = first && *first != Grade::Again;
+        input.recall = input.answered ? recall(schedule.memory(q), day) : 0.0;
+        inputs.push_back(input);
+    }
+    return inputs;
+}
+
 PassPrediction predictPass(const std::vector<PredictionQuestion> &questions) {
     const auto &paper = examPaper();
     std::vector<FirstTries> byGenre(paper.size());

@@ -4,7 +4,7 @@
 // widget, so that the arithmetic can be checked by hand.
 //
 // - A question's chance of a right answer is r + (1 − r) × g: r the predicted recall on the day predicted
-//   for (the examination day while it is ahead, else today; the caller works it out with core::recall),
+//   for (the examination day while it is ahead, else today; predictionQuestions works it out from the schedule),
 //   g the chance of guessing right (guessChance below).
 // - A question never answered takes its genre's first-try rate: the share right of the first answers ever
 //   given to questions of that genre. A genre with no first answer takes the rate over all genres, and
@@ -20,6 +20,7 @@
 //   where the bank has fewer than 40 of the genre; until then `ready` is false and each genre says how many
 //   are still needed.
 #include "core/bank.h"
+#include "core/review_schedule.h"
 
 #include <QString>
 
@@ -75,6 +76,16 @@ struct PassPrediction {
     int passMark = 0;                    // core::kPassMark
     bool reachesPassMark = false;        // expectedScore ≥ passMark
 };
+
+// The day the recall is predicted for: the examination day while it is ahead (or today), else today.
+qint64 predictionDay(std::optional<qint64> examinationDay, qint64 today);
+
+// The inputs for every question of the bank (index order): its genre, guess chance, whether the schedule
+// has heard an answer to it, whether the first was right (its first grade not Again; for a question seeded
+// from "rireki" that is its last result there, the first velk can know), and its recall on
+// predictionDay(examinationDay, today).
+std::vector<PredictionQuestion> predictionQuestions(const Bank &bank, const ReviewSchedule &schedule, qint64 today,
+                                                    std::optional<qint64> examinationDay);
 
 // Questions of genres not on the paper are left out. The figures are worked out even while not ready.
 PassPrediction predictPass(const std::vector<PredictionQuestion> &questions);

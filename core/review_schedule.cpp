@@ -18,26 +18,55 @@ qint64 cappedDueDay(const CardMemory &memory, std::optional<qint64> examinationD
 }
 
 ReviewSchedule::ReviewSchedule(qint64 questionCount, double desiredRetention)
-    : scheduler_(desiredRetention), memory_(static_cast<size_t>(std::max<qint64>(0, questionCount)) + 1) {}
+    : scheduler_(desiredRetention), memory_(static_cast<size_t>(std::max<qint64>(0, questionCount)) + 1),
+      firstGrade_(memory_.size(), 0) {}
 
 ReviewSchedule::ReviewSchedule(qint64 questionCount, double desiredRetention, std::span<const ReviewEvent> reviews)
     : ReviewSchedule(questionCount, desiredRetention) {
-    for (const ReviewEvent &review : reviews) add(review);
+    // The questions of a log come in no order, so each review's memory is fetched a few reviews ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < reviews.size(); ++i) {
+        if (i + kAhead < reviews.size()) {
+            const qint64 ahead = reviews[i + kAhead].question;
+            if (ahead >= 1 && ahead <= this->questionCount()) __builtin_prefetch(&memory_[static_cast<size_t>(ahead)]);
+        }
+        add(reviews[i]);
+    }
 }
 
 void ReviewSchedule::add(const ReviewEvent &review) {
     if (review.question < 1 || review.question > questionCount()) {
         ++ignored_;
+        lastQuestion_ = 0;
         return;
     }
     CardMemory &memory = memory_[static_cast<size_t>(review.question)];
+    qint8 &firstGrade = firstGrade_[static_cast<size_t>(review.question)];
+    lastQuestion_ = review.question;
+    lastMemoryBefore_ = memory;
+    lastFirstGradeBefore_ = firstGrade;
+    if (!memory.reviewed) firstGrade = static_cast<qint8>(review.grade);
     memory = scheduler_.review(memory, review.grade, review.day);
     if (review.seededDueDay) memory.dueDay = *review.seededDueDay;
+}
+
+bool ReviewSchedule::replaceLast(const ReviewEvent &review) {
+    if (lastQuestion_ == 0 || review.question != lastQuestion_) return false;
+    memory_[static_cast<size_t>(lastQuestion_)] = lastMemoryBefore_;
+    firstGrade_[static_cast<size_t>(lastQuestion_)] = lastFirstGradeBefore_;
+    add(review);
+    return true;
 }
 
 const CardMemory &ReviewSchedule::memory(qint64 question) const {
     if (question < 1 || question > questionCount()) return memory_[0];
     return memory_[static_cast<size_t>(question)];
+}
+
+std::optional<Grade> ReviewSchedule::firstGrade(qint64 question) const {
+    if (question < 1 || question > questionCount() || firstGrade_[static_cast<size_t>(question)] == 0)
+        return std::nullopt;
+    return static_cast<Grade>(firstGrade_[static_cast<size_t>(question)]);
 }
 
 qint64 ReviewSchedule::dueCount(qint64 today, std::optional<qint64> examinationDay) const {

@@ -11,6 +11,11 @@
 // - once the examination is past (today > E) the date no longer counts and every due day is the
 //   scheduler's own: a candidate who goes on after the examination gets no flood of reviews on E − 1.
 // The cap is applied when asking, never stored, so a changed date changes every answer at once.
+//
+// Cost: hearing a review works out a few powers, about 0.2 µs; replaying a log of 250,000 answers takes tens
+// of milliseconds, so build the schedule once when the log is read and `add` each new answer as it is given.
+// Asking a kept schedule is cheap: the due count of 20,000 questions takes well under a millisecond, the
+// ordered list a few (bench/bench_review.cpp). A changed desired retention needs a new replay.
 #include "core/fsrs.h"
 #include "core/study_settings.h"
 
@@ -54,12 +59,20 @@ public:
     // ignored and counted.
     void add(const ReviewEvent &review);
 
+    // Hears `review` in place of the review heard last, as when 迷った changes the grade of the verdict just
+    // given. False, and nothing changed, when the last review heard was of another question or ignored.
+    bool replaceLast(const ReviewEvent &review);
+
     qint64 questionCount() const { return static_cast<qint64>(memory_.size()) - 1; }
     double desiredRetention() const { return scheduler_.desiredRetention(); }
     qint64 ignoredReviews() const { return ignored_; }
 
     // Question `question`'s memory (never reviewed: reviewed == false; also for an index out of range).
     const CardMemory &memory(qint64 question) const;
+
+    // The grade of the question's first review (its first answer ever, or the seeded one); nullopt when
+    // it has none.
+    std::optional<Grade> firstGrade(qint64 question) const;
 
     // The number of reviewed questions due on `today` (due day ≤ today after the cap).
     qint64 dueCount(qint64 today, std::optional<qint64> examinationDay) const;
@@ -77,7 +90,12 @@ public:
 private:
     FsrsScheduler scheduler_;
     std::vector<CardMemory> memory_; // [0] is never reviewed
+    std::vector<qint8> firstGrade_;  // 0: none
     qint64 ignored_ = 0;
+    // The question heard last (0: none) and what it was before, for replaceLast.
+    qint64 lastQuestion_ = 0;
+    CardMemory lastMemoryBefore_;
+    qint8 lastFirstGradeBefore_ = 0;
 };
 
 } // namespace core

@@ -54,11 +54,13 @@ private slots:
     void examinationCap();
     void dueQuestionsAndForecast();
     void capKeepsOverdueQuestionsDue();
+    void replacingTheLastReview();
     void examPaperHasTheGenresOfTheBank();
     void guessChance_data();
     void guessChance();
     void predictionOfAHandComputedCase();
     void predictionWaitsForAnswersInEveryGenre();
+    void predictionInputsFromBankAndSchedule();
 };
 
 // Every step of every sequence of tests/data/fsrs_reference.tsv (written by scripts/fsrs_reference/).
@@ -176,11 +178,12 @@ void TestReview::dueQuestionsAndForecast() {
     // The same-day lapse keeps the lower of the stability and the post-lapse stability at recall 1.
     QVERIFY(schedule.memory(6).stability < schedule.memory(1).stability);
     QCOMPARE(schedule.memory(6).lastReviewDay, 100);
+    QCOMPARE(schedule.memory(6).dueDay, 101);
 
     QCOMPARE(schedule.dueCount(100, std::nullopt), 0);
     QCOMPARE(schedule.nextDueDay(100, std::nullopt), std::optional<qint64>(101));
     const auto forecast = schedule.forecast(100, std::nullopt);
-    QCOMPARE(forecast[1], schedule.memory(6).dueDay == 101 ? 2 : 1);
+    QCOMPARE(forecast[1], 2); // 2, and 6 after its lapse
     QCOMPARE(forecast[3], 2);
     QCOMPARE(forecast[10], 1);
 
@@ -217,6 +220,34 @@ void TestReview::capKeepsOverdueQuestionsDue() {
     schedule.add({1, 200, Grade::Good, {}});
     QCOMPARE(schedule.dueCount(200, examination), 0);
     QVERIFY(schedule.nextDueDay(200, examination) > 200);
+}
+
+// 迷った after the verdict: the schedule is as if the verdict had been Hard from the start.
+void TestReview::replacingTheLastReview() {
+    const std::vector<ReviewEvent> hard{{1, 100, Grade::Again, {}}, {1, 103, Grade::Hard, {}}};
+    const ReviewSchedule expected(2, 0.9, hard);
+
+    ReviewSchedule schedule(2, 0.9);
+    schedule.add({1, 100, Grade::Again, {}});
+    schedule.add({1, 103, Grade::Good, {}});
+    QVERIFY(schedule.memory(1) != expected.memory(1));
+    QVERIFY(schedule.replaceLast({1, 103, Grade::Hard, {}}));
+    QCOMPARE(schedule.memory(1), expected.memory(1));
+    QCOMPARE(schedule.firstGrade(1), std::optional(Grade::Again));
+
+    // A first answer replaced: its first grade goes with it.
+    schedule.add({2, 103, Grade::Again, {}});
+    QVERIFY(schedule.replaceLast({2, 103, Grade::Good, {}}));
+    QCOMPARE(schedule.firstGrade(2), std::optional(Grade::Good));
+    QCOMPARE(schedule.memory(2), core::review({}, Grade::Good, 103, 0.9));
+
+    // Only the last one heard.
+    const CardMemory before = schedule.memory(1);
+    QVERIFY(!schedule.replaceLast({1, 103, Grade::Again, {}}));
+    QCOMPARE(schedule.memory(1), before);
+    schedule.add({7, 103, Grade::Good, {}}); // not in the bank
+    QVERIFY(!schedule.replaceLast({2, 103, Grade::Hard, {}}));
+    QCOMPARE(schedule.firstGrade(2), std::optional(Grade::Good));
 }
 
 void TestReview::examPaperHasTheGenresOfTheBank() {
@@ -330,6 +361,38 @@ void TestReview::predictionWaitsForAnswersInEveryGenre() {
     QVERIFY(!p.ready);
     QCOMPARE(p.genres[0].firstTryRate, std::nullopt);
     QVERIFY(std::abs(p.expectedScore - 40.0) < 1e-9);
+}
+
+void TestReview::predictionInputsFromBankAndSchedule() {
+    std::vector<core::QuestionRecord> records(3);
+    records[0].GENRE = QStringLiteral("300");
+    records[0].SEIKAI[1] = QStringLiteral("2");
+    records[1].GENRE = QStringLiteral("300");
+    records[2].GENRE = QStringLiteral("100");
+    records[2].SEIKAI[1] = QStringLiteral("1");
+    records[2].SEIKAI[2] = QStringLiteral("5");
+    const core::Bank bank(records);
+    ReviewSchedule schedule(3, 0.9);
+    schedule.add({1, 100, Grade::Again, {}});
+    schedule.add({1, 101, Grade::Good, {}});
+    schedule.add({3, 100, Grade::Hard, {}});
+
+    // With the examination ahead, recall on its day; once it is past, today's.
+    for (const auto &[today, day] : {std::pair<qint64, qint64>{105, 110}, {120, 120}}) {
+        const auto inputs = core::predictionQuestions(bank, schedule, today, qint64(110));
+        QCOMPARE(inputs.size(), size_t(3));
+        QCOMPARE(inputs[0].genre, QStringLiteral("300"));
+        QVERIFY(inputs[0].answered);
+        QVERIFY(!inputs[0].firstTryRight);
+        QCOMPARE(inputs[0].recall, core::recall(schedule.memory(1), day));
+        QCOMPARE(inputs[0].guessChance, 0.2);
+        QVERIFY(!inputs[1].answered);
+        QVERIFY(inputs[2].answered);
+        QVERIFY(inputs[2].firstTryRight);
+        QCOMPARE(inputs[2].recall, core::recall(schedule.memory(3), day));
+        QCOMPARE(inputs[2].guessChance, 0.1);
+    }
+    QVERIFY(core::recall(schedule.memory(1), 110) > core::recall(schedule.memory(1), 120));
 }
 
 QTEST_GUILESS_MAIN(TestReview)
