@@ -3,9 +3,9 @@
 // (docs/answer-log.md). UTF-8, LF; each line is fields separated by TAB, the first naming the record:
 //
 //   V  serial  time  question-id  answer  result  seconds  kind      a verdict
-//   U  serial  time  question-id  unsure                             迷った on the verdict `serial` (1), or taken back (0)
-//   S  serial  time  question-id  result  due-day                    a verdict seeded from "rireki"
-//   #  ...                                                           a comment (the first line says the format)
+//   U  serial  time  question-id  unsure                             迷った on the verdict `serial` (1), or taken back
+//   (0) S  serial  time  question-id  result  due-day                    a verdict seeded from "rireki" #  ... a
+//   comment (the first line says the format)
 //
 // serial: a positive whole number, unique in the log; a verdict's is at least its time in milliseconds
 //         since the epoch and above every serial the log holds, so that two logs joined stay unambiguous.
@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -40,14 +41,14 @@ enum class RunKind : std::uint8_t { Drill, Review, Mock };
 // One verdict as the scheduler and the records need it, oldest first.
 struct AnswerEntry {
     std::int64_t serial = 0;
-    std::int64_t time = 0; // seconds since the epoch
-    std::int32_t day = 0;  // the local day it was given on, as a Julian day (QDate::toJulianDay)
+    std::int64_t time = 0;     // seconds since the epoch
+    std::int32_t day = 0;      // the local day it was given on, as a Julian day (QDate::toJulianDay)
     std::int32_t question = 0; // bank index, 1..count
     std::int32_t seconds = 0;  // spent on the question; 0 for a seeded entry
     RunKind kind = RunKind::Drill;
     bool right = false;
-    bool unsure = false; // 迷った: a right answer marked unsure is graded Hard
-    bool seeded = false; // made from "rireki" at the first start after upgrading
+    bool unsure = false;           // 迷った: a right answer marked unsure is graded Hard
+    bool seeded = false;           // made from "rireki" at the first start after upgrading
     std::int32_t seededDueDay = 0; // a seeded entry's due day as a Julian day; 0 otherwise
 
     QDate date() const { return QDate::fromJulianDay(day); }
@@ -56,12 +57,12 @@ struct AnswerEntry {
 
 // Why a line was skipped.
 enum class SkipReason : std::uint8_t {
-    Unreadable,    // not a line of the format (garbage, not UTF-8)
-    Future,        // dated after now
+    Unreadable,      // not a line of the format (garbage, not UTF-8)
+    Future,          // dated after now
     UnknownQuestion, // a question id the bank does not hold
-    Duplicate,     // a serial already read
-    Orphan,        // a 迷った line that refers to no verdict read
-    Torn,          // the last line, without its LF
+    Duplicate,       // a serial already read
+    Orphan,          // a 迷った line that refers to no verdict read
+    Torn,            // the last line, without its LF
 };
 inline constexpr int kSkipReasonCount = 6;
 using SkippedLines = std::array<int, kSkipReasonCount>; // by SkipReason
@@ -71,15 +72,15 @@ struct LogLine {
     enum class Type : char { Verdict = 'V', Unsure = 'U', Seeded = 'S' };
     Type type = Type::Verdict;
     std::int64_t serial = 0;
-    std::int64_t time = 0;     // seconds since the epoch
-    std::int32_t offset = 0;   // seconds east of UTC, as written
+    std::int64_t time = 0;   // seconds since the epoch
+    std::int32_t offset = 0; // seconds east of UTC, as written
     QString questionId;
-    QString answer;            // V: "1,3"
-    bool right = false;        // V, S
-    std::int32_t seconds = 0;  // V
+    QString answer;                // V: "1,3"
+    bool right = false;            // V, S
+    std::int32_t seconds = 0;      // V
     RunKind kind = RunKind::Drill; // V
-    bool unsure = false;       // U: 1 marks, 0 takes back
-    QDate dueDay;              // S
+    bool unsure = false;           // U: 1 marks, 0 takes back
+    QDate dueDay;                  // S
     bool operator==(const LogLine &) const = default;
 };
 // The line without its LF; nullopt when it is not a line of the format.
@@ -125,8 +126,8 @@ public:
     // markUnsure refers.
     std::int64_t appendVerdict(std::int32_t question, const QString &questionId, const QString &answer, bool right,
                                std::int32_t seconds, RunKind kind);
-    // 迷った on (or taken back from) the verdict `serial`: the entry changes and an amending line is written.
-    // False when no verdict has that serial.
+    // 迷った on (or taken back from) a verdict appended in this session: the entry changes and an amending
+    // line is written. False when no such verdict has that serial.
     bool markUnsure(std::int64_t serial, bool unsure);
     // The entry of a serial; nullptr when there is none.
     const AnswerEntry *entry(std::int64_t serial) const;
@@ -140,15 +141,19 @@ public:
 
 private:
     friend void readAnswerLog(AppState &, const StoredImage &);
-    friend bool clearAnswerLog(AppState &);
-    void startWriting(const QString &folder, const QString &name, bool endLineFirst);
+    friend std::optional<QString> clearAnswerLog(AppState &);
+    void startWriting(const QString &path, const QString &name, bool endLineFirst);
     void write(QByteArray line);
+    void clearEntries();
 
     std::vector<AnswerEntry> entries_;
     SkippedLines skipped_{};
     QString writingTo_;
     std::int64_t lastSerial_ = 0;
     bool oldLogRefused_ = false;
+    // The question ids of the verdicts appended in this session, by serial, for their amending lines.
+    QHash<std::int64_t, QString> sessionIds_;
+    std::function<void(const QString &)> failureHandler_;
     std::unique_ptr<AnswerLogWriter> writer_;
 };
 
@@ -167,8 +172,8 @@ void readAnswerLog(AppState &state, const StoredImage &log);
 
 // The seeding: each question answered in "rireki" once, on the day before `upgradeDay`, right or wrong as
 // its last answer there; due on the upgrade day when wrong, else spread evenly over the seven days after it
-// in bank order. The lines, oldest first, as they are written.
-QByteArray seededLines(const AppState &state, QDate upgradeDay, std::int64_t firstSerial, std::int32_t offset);
+// in bank order. The lines as they are written, dated noon of the day before, serials from firstSerial.
+QByteArray seededLines(const AppState &state, QDate upgradeDay, std::int64_t firstSerial);
 
 // What to tell the candidate once about skipped lines, "" when nothing new was skipped since the last
 // notice; remembers what it told in the preferences ("velk.ini").
@@ -179,10 +184,12 @@ QString answerLogTooLargeMessage(const AppState &state, qint64 size);
 // What the help and 学習記録 say about bringing a refused log back.
 QString bringBackOldLogText(const AppState &state);
 
-// 学習記録's 記録を消す: the log moves to the first free "kaitolog.N" (kept, never removed by velk), and a
-// fresh log starts; the entries are gone. False (and nothing changed) when the move failed. A log that
-// was refused for its size is left as it is: the fresh log beside it is the one moved.
-bool clearAnswerLog(AppState &state);
+// 学習記録's 記録を消す: the log moves to the first free "kaitolog.N" (kept, never removed by velk: the
+// candidate's way back), and a fresh log holding only its first comment line starts, so that the next start
+// does not seed it from "rireki" again; the entries are gone. Returns the name of the kept copy ("" when
+// there was no log yet); nullopt, and nothing changed, when the move failed. A log refused for its size is
+// left as it is: the fresh log beside it is the one moved.
+std::optional<QString> clearAnswerLog(AppState &state);
 
 // The text of a run kind in the log, and back.
 QByteArray runKindName(RunKind kind);
