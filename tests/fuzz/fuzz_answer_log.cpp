@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     FUZZ_CHECK(reread.entries == log.entries);
     FUZZ_CHECK(reread.skipped[static_cast<size_t>(core::SkipReason::Unreadable)] == 0);
     FUZZ_CHECK(!reread.tornEnd);
-    for (const auto reason : {core::SkipReason::Future, core::SkipReason::UnknownQuestion,
-                              core::SkipReason::Duplicate, core::SkipReason::Orphan})
+    for (const auto reason : {core::SkipReason::Future, core::SkipReason::UnknownQuestion, core::SkipReason::Duplicate,
+                              core::SkipReason::Orphan})
         FUZZ_CHECK(reread.skipped[static_cast<size_t>(reason)] == log.skipped[static_cast<size_t>(reason)]);
     return 0;
 }
