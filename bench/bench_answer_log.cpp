@@ -63,6 +63,19 @@ void BM_ReadAnswerLog(benchmark::State &state) {
 }
 BENCHMARK(BM_ReadAnswerLog)->Unit(benchmark::kMillisecond);
 
+// The parse alone, the image in memory.
+void BM_ParseAnswerLog(benchmark::State &state) {
+    core::AppState app;
+    benchfixture::fillState(app, kQuestions, 0);
+    const QByteArray image = threeYears(app);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (auto _ : state) {
+        const core::ParsedLog log = core::parseAnswerLog(image, app.QuestionBank, now);
+        benchmark::DoNotOptimize(log.entries.data());
+    }
+}
+BENCHMARK(BM_ParseAnswerLog)->Unit(benchmark::kMillisecond);
+
 // One verdict on the window's thread: the entry, the line, its write into the file; the sync is the
 // writer thread's.
 void BM_AppendVerdict(benchmark::State &state) {

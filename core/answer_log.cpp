@@ -19,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -100,9 +101,24 @@ std::optional<std::int64_t> parseDay(QByteArrayView text) {
 }
 
 // "yyyy-MM-ddTHH:mm:ss" and "Z" or "+HH:mm"/"-HH:mm": the time since the epoch and the offset.
-bool parseTime(QByteArrayView text, std::int64_t &time, std::int32_t &offset) {
+// The date last read: the lines of a day share it.
+struct DayCache {
+    char text[10] = {};
+    std::int64_t day = -1;
+};
+
+bool parseTime(QByteArrayView text, std::int64_t &time, std::int32_t &offset, DayCache *cache) {
     if (text.size() != 20 && text.size() != 25) return false;
-    const auto day = parseDay(text.first(10));
+    std::optional<std::int64_t> day;
+    if (cache && cache->day >= 0 && std::memcmp(cache->text, text.data(), 10) == 0) {
+        day = cache->day;
+    } else {
+        day = parseDay(text.first(10));
+        if (cache && day) {
+            std::memcpy(cache->text, text.data(), 10);
+            cache->day = *day;
+        }
+    }
     int h = 0, mi = 0, s = 0;
     if (!day || text[10] != 'T' || text[13] != ':' || text[16] != ':') return false;
     if (!digits(text, 11, 2, h) || !digits(text, 14, 2, mi) || !digits(text, 17, 2, s)) return false;
@@ -163,9 +179,20 @@ bool soundAnswer(QByteArrayView text) {
 }
 
 std::optional<bool> flag(QByteArrayView text) {
-    if (text == "1") return true;
-    if (text == "0") return false;
-    return std::nullopt;
+    if (text.size() != 1 || (text[0] != '0' && text[0] != '1')) return std::nullopt;
+    return text[0] == '1';
+}
+
+// The first c at or after `from`, -1 when there is none: memchr without the general search's set-up, which
+// a line's nine searches would feel.
+qsizetype find(QByteArrayView text, char c, qsizetype from) {
+    if (from >= text.size()) return -1;
+    const void *at = std::memchr(text.data() + from, c, static_cast<size_t>(text.size() - from));
+    return at ? static_cast<const char *>(at) - text.data() : -1;
+}
+
+bool same(QByteArrayView a, const char *b, qsizetype size) {
+    return a.size() == size && std::memcmp(a.data(), b, static_cast<size_t>(size)) == 0;
 }
 
 // Splits at TAB into at most N fields; the count of fields found (N + 1 when there are more).
@@ -173,7 +200,7 @@ template <std::size_t N> qsizetype splitFields(QByteArrayView line, std::array<Q
     qsizetype count = 0;
     qsizetype start = 0;
     while (true) {
-        const qsizetype tab = line.indexOf('\t', start);
+        const qsizetype tab = find(line, '\t', start);
         const qsizetype end = tab < 0 ? line.size() : tab;
         if (count == static_cast<qsizetype>(N)) return count + 1;
         fields[static_cast<std::size_t>(count++)] = line.sliced(start, end - start);
@@ -222,9 +249,9 @@ QByteArray runKindName(RunKind kind) {
 }
 
 std::optional<RunKind> runKindFromName(QByteArrayView name) {
-    if (name == "drill") return RunKind::Drill;
-    if (name == "review") return RunKind::Review;
-    if (name == "mock") return RunKind::Mock;
+    if (same(name, "drill", 5)) return RunKind::Drill;
+    if (same(name, "review", 6)) return RunKind::Review;
+    if (same(name, "mock", 4)) return RunKind::Mock;
     return std::nullopt;
 }
 
@@ -245,7 +272,7 @@ struct RawLine {
     std::int64_t dueDay = 0; // since the epoch
 };
 
-std::optional<RawLine> parseRaw(QByteArrayView line) {
+std::optional<RawLine> parseRaw(QByteArrayView line, DayCache *days = nullptr) {
     std::array<QByteArrayView, 8> f;
     const qsizetype count = splitFields(line, f);
     if (count < 5 || f[0].size() != 1) return std::nullopt;
@@ -256,7 +283,7 @@ std::optional<RawLine> parseRaw(QByteArrayView line) {
     const auto serial = number(f[1], 18);
     if (!serial || *serial == 0) return std::nullopt;
     parsed.serial = *serial;
-    if (!parseTime(f[2], parsed.time, parsed.offset)) return std::nullopt;
+    if (!parseTime(f[2], parsed.time, parsed.offset, days)) return std::nullopt;
     if (f[3].isEmpty()) return std::nullopt;
     parsed.id = f[3];
     switch (parsed.type) {
@@ -305,6 +332,19 @@ class IdLookup {
 public:
     explicit IdLookup(const Bank &bank) : bank_(bank) {}
     std::int64_t index(QByteArrayView id) {
+        // Ids of at most seven bytes (the usual seven digits) are looked up as one number: the bytes, and
+        // the length in the top byte.
+        if (id.size() <= 7) {
+            quint64 packed = static_cast<quint64>(id.size()) << 56;
+            for (qsizetype i = 0; i < id.size(); ++i)
+                packed |= static_cast<quint64>(static_cast<unsigned char>(id[i])) << (8 * i);
+            const auto found = short_.constFind(packed);
+            if (found != short_.constEnd()) return *found;
+            const auto text = soundId(id);
+            const std::int64_t index = text ? bank_.indexOf(*text) : -1;
+            short_.insert(packed, index);
+            return index;
+        }
         const QByteArray key = QByteArray::fromRawData(id.data(), id.size());
         const auto found = known_.constFind(key);
         if (found != known_.constEnd()) return *found;
@@ -317,6 +357,7 @@ public:
 private:
     const Bank &bank_;
     QHash<QByteArray, std::int64_t> known_;
+    QHash<quint64, std::int64_t> short_;
 };
 
 } // namespace
@@ -369,6 +410,7 @@ ParsedLog parseAnswerLog(QByteArrayView image, const Bank &bank, std::int64_t no
     ParsedLog log;
     log.entries.reserve(static_cast<std::size_t>(image.size() / 64));
     IdLookup ids(bank);
+    DayCache days;
     // Serials grow line by line in a log that only velk wrote: a verdict is then found by a binary search,
     // and a repeated serial is one not above the last. Anything else falls back to a set.
     bool ascending = true;
@@ -378,7 +420,7 @@ ParsedLog parseAnswerLog(QByteArrayView image, const Bank &bank, std::int64_t no
         bySerial.reserve(static_cast<qsizetype>(log.entries.size()));
         for (std::size_t i = 0; i < log.entries.size(); ++i) bySerial.insert(log.entries[i].serial, i);
     };
-    const auto find = [&](std::int64_t serial) -> AnswerEntry * {
+    const auto verdictOf = [&](std::int64_t serial) -> AnswerEntry * {
         if (ascending) {
             const auto at = std::lower_bound(log.entries.begin(), log.entries.end(), serial,
                                              [](const AnswerEntry &e, std::int64_t s) { return e.serial < s; });
@@ -395,7 +437,7 @@ ParsedLog parseAnswerLog(QByteArrayView image, const Bank &bank, std::int64_t no
 
     qsizetype start = 0;
     while (start < image.size()) {
-        qsizetype end = image.indexOf('\n', start);
+        qsizetype end = find(image, '\n', start);
         const bool torn = end < 0;
         if (torn) end = image.size();
         QByteArrayView line = image.sliced(start, end - start);
@@ -407,7 +449,7 @@ ParsedLog parseAnswerLog(QByteArrayView image, const Bank &bank, std::int64_t no
             break;
         }
         if (line.isEmpty() || line[0] == '#') continue;
-        const auto parsed = parseRaw(line);
+        const auto parsed = parseRaw(line, &days);
         const std::int64_t question = parsed ? ids.index(parsed->id) : -1;
         if (question < 0) {
             skip(SkipReason::Unreadable, line);
@@ -419,7 +461,7 @@ ParsedLog parseAnswerLog(QByteArrayView image, const Bank &bank, std::int64_t no
         }
         if (parsed->type == LogLine::Type::Unsure) {
             // It amends the verdict of its serial, which must be of the same question.
-            AnswerEntry *verdict = find(parsed->serial);
+            AnswerEntry *verdict = verdictOf(parsed->serial);
             if (!verdict || verdict->seeded || verdict->question != question) {
                 ++log.skipped[static_cast<std::size_t>(SkipReason::Orphan)];
                 continue;
@@ -433,7 +475,7 @@ ParsedLog parseAnswerLog(QByteArrayView image, const Bank &bank, std::int64_t no
             continue;
         }
         if (!log.entries.empty() && parsed->serial <= log.entries.back().serial) {
-            if (find(parsed->serial)) {
+            if (verdictOf(parsed->serial)) {
                 ++log.skipped[static_cast<std::size_t>(SkipReason::Duplicate)];
                 continue;
             }

@@ -311,6 +311,7 @@ void FrmMondai::cmdHantei_Click() {
     const VerdictOutcome outcome = applyVerdict(state_, run_, fields_);
     const AnswerLogRecorder *log = answerLogRecorder(run_.Plan);
     unsureVerdict_ = log ? log->lastVerdict() : 0;
+    unsurePosition_ = position;
 
     showVerdictPicture(outcome.correct ? 1 : 0);
     if (position >= 1 && position <= kMaxRunLength)
@@ -368,7 +369,7 @@ void FrmMondai::cmdRireki_Click(int index) {
     for (int n = 1; n <= kChoiceCount; ++n) showChoice(n - 1, run_.Marks[p][static_cast<size_t>(n)] == 1);
     showVerdictPicture(run_.Results[p] == 1 ? 1 : 0);
     // 迷った belongs to the verdict just given, not to the earlier one shown.
-    showUnsure(static_cast<std::int64_t>(p) == run_.Position);
+    showUnsure(static_cast<std::int64_t>(p) == unsurePosition_);
 }
 
 void FrmMondai::cmdHelp_Click() {

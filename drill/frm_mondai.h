@@ -105,6 +105,7 @@ private:
     // 迷った (a button of velk's own, not of the form): the verdict it amends, 0 while there is none.
     QPushButton *cmdUnsure_ = nullptr;
     std::int64_t unsureVerdict_ = 0;
+    std::int64_t unsurePosition_ = 0; // its place among the run buttons
     std::int64_t firstIndex_ = 0;
 };
 
