@@ -121,9 +121,10 @@ public:
     // Set when "kaitolog" was too large to be read and left as it is.
     bool oldLogRefused() const { return oldLogRefused_; }
 
-    // Appends a verdict, timed now on platform::clock(), and hands its line to the writer thread (in order,
-    // flushed and synced there): the caller never waits for the disk. Returns the verdict's serial, to which
-    // markUnsure refers.
+    // Appends a verdict, timed now on platform::clock(): the entry, and its line written into the file at once
+    // (a killed velk keeps it; tens of microseconds); the writer thread syncs it to the disk, so the caller
+    // never waits for the disk. A line that cannot be written is kept, in order, and retried by the thread.
+    // Returns the verdict's serial, to which markUnsure refers.
     std::int64_t appendVerdict(std::int32_t question, const QString &questionId, const QString &answer, bool right,
                                std::int32_t seconds, RunKind kind);
     // 迷った on (or taken back from) a verdict appended in this session: the entry changes and an amending
@@ -132,7 +133,7 @@ public:
     // The entry of a serial; nullptr when there is none.
     const AnswerEntry *entry(std::int64_t serial) const;
 
-    // Waits until every line handed to the writer is on the disk or has failed; true when none is pending.
+    // Waits until every line is written and synced, or has failed; true when none is pending.
     bool flush();
     // Called on the main thread, once per failure after a success, when a line could not be written (it is
     // kept and retried); the program shows the message. lastFailure() keeps it for those without a handler.
@@ -157,7 +158,7 @@ private:
     std::unique_ptr<AnswerLogWriter> writer_;
 };
 
-// The log's size limit: far above years of answers (250,000 lines are about 20 MB), far below what would
+// The log's size limit: far above years of answers (250,000 lines are about 16 MB), far below what would
 // exhaust the memory.
 inline constexpr qint64 kAnswerLogSizeLimit = qint64(256) * 1024 * 1024;
 
@@ -166,8 +167,8 @@ QString freshAnswerLogName(const AppState &state);
 
 // Reads the log after the bank (the question ids are looked up in it), on platform::clock(): the entries,
 // the skipped lines, where verdicts go. At the first start after upgrading (no log, records in "rireki")
-// the log is seeded first (seedAnswerLog). A fresh log left beside a log that can be read again is joined
-// to its end and removed.
+// the log is seeded first (seededLines), and then exists, so this happens once. A fresh log left beside a
+// log that can be read again is joined to its end and removed.
 void readAnswerLog(AppState &state, const StoredImage &log);
 
 // The seeding: each question answered in "rireki" once, on the day before `upgradeDay`, right or wrong as
