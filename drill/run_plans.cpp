@@ -1,6 +1,7 @@
 #include "drill/run_plans.h"
 
 #include "core/option_values.h"
+#include "drill/answer_log_recorder.h"
 #include "drill/history_block.h"
 #include "drill/question_selection.h"
 
@@ -9,9 +10,9 @@
 namespace drill {
 namespace {
 
-// Every run of today keeps its answers in blocks of "rireki".
+// Every run of today keeps its answers in blocks of "rireki", and each verdict, dated, in the answer log.
 std::vector<std::shared_ptr<AnswerRecorder>> historyRecorders() {
-    return {std::make_shared<HistoryBlockRecorder>()};
+    return {std::make_shared<HistoryBlockRecorder>(), std::make_shared<AnswerLogRecorder>()};
 }
 
 } // namespace
