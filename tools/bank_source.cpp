@@ -105,6 +105,7 @@ bool looksLikeQuestion(const QString &line) {
 const char *const kHeaderNames[] = {"1行目（題名）", "2行目（版）", "3行目（著作権表示）"};
 
 void checkHeader(const std::vector<const QString *> &lines, QList<Problem> &problems) {
+    static const QRegularExpression yearAtEnd(QStringLiteral("[0-9]{4}$")); // compiled once, not per bank
     const qsizetype headerLines = std::min<qsizetype>(3, static_cast<qsizetype>(lines.size()));
     bool questionInHeader = false;
     for (qsizetype i = 0; i < headerLines; ++i) {
@@ -118,7 +119,7 @@ void checkHeader(const std::vector<const QString *> &lines, QList<Problem> &prob
             questionInHeader = true;
         } else if (line.isEmpty()) {
             problems.append({i + 1, QStringLiteral("見出しの%1が空です（空の行は格納できません）").arg(name)});
-        } else if (i == 0 && !QRegularExpression(QStringLiteral("[0-9]{4}$")).match(line).hasMatch()) {
+        } else if (i == 0 && !yearAtEnd.match(line).hasMatch()) {
             problems.append({1, QStringLiteral("見出しの1行目（題名）の末尾4文字が版の年（例：2004）になっていません"
                                                "（メニューに「2004年版」のように表示されます）")});
         }
