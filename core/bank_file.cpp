@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <charconv>
 
 namespace core {
 namespace {
@@ -79,7 +80,9 @@ std::optional<QByteArray> EncodeLine(QStringView text) {
             code = static_cast<std::int16_t>((b << 8) | static_cast<unsigned char>(bytes->at(++i)));
         }
         if (!out.isEmpty()) out.append(' ');
-        out.append(QByteArray::number(code));
+        char digits[8]; // "-32768"
+        const auto end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+        out.append(digits, end - digits);
     }
     return out;
 }
