@@ -39,7 +39,7 @@ std::optional<QString> decodeCp932(QByteArrayView bytes) {
         const auto b = static_cast<unsigned char>(bytes[k]);
         const auto code =
             static_cast<std::uint16_t>(isCp932LeadByte(b) ? b << 8 | static_cast<unsigned char>(bytes[++k]) : b);
-        const char16_t c = cp932Character(code);
+        const char16_t c = cp932CharacterFromConverter(code);
         if (c == kNoCharacter) return decodeThroughConverter(bytes);
         *out++ = c;
     }
@@ -108,7 +108,7 @@ CharacterTable buildCharacterTable() {
 
 } // namespace
 
-char16_t cp932Character(std::uint16_t code) {
+char16_t cp932CharacterFromConverter(std::uint16_t code) {
     static const CharacterTable table = buildCharacterTable();
     return table.characters[code];
 }
@@ -116,7 +116,8 @@ char16_t cp932Character(std::uint16_t code) {
 std::bitset<65536> cp932CharactersFromConverter() {
     std::bitset<65536> set;
     for (int code = 0; code < 65536; ++code)
-        if (const char16_t c = cp932Character(static_cast<std::uint16_t>(code)); c != kNoCharacter) set.set(c);
+        if (const char16_t c = cp932CharacterFromConverter(static_cast<std::uint16_t>(code)); c != kNoCharacter)
+            set.set(c);
     return set;
 }
 
