@@ -232,12 +232,13 @@ namespace {
 // leads to, is not velk's to change), as a file only the user may write.
 void writeCache(const AppState &state, const QString &cachePath, const BankCacheKey &key,
                 std::optional<quint64> contentHash) {
-    const QByteArray image = bankCacheImage(state, key, contentHash);
-    if (image.isEmpty()) return;
+    // The folder first: making the image of a large bank costs more than finding that it has nowhere to go.
     const QString folder = QFileInfo(cachePath).path();
     if (!QDir().mkpath(QFileInfo(folder).path())) return;
     if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) != 0 && errno != EEXIST) return;
     if (!platform::openPrivateFolder(folder).isOpen()) return;
+    const QByteArray image = bankCacheImage(state, key, contentHash);
+    if (image.isEmpty()) return;
     platform::StagedFile file(cachePath);
     if (file.open() && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && file.write(image)
         && file.finish())
