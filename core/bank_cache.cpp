@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -29,8 +32,8 @@ namespace {
 constexpr char kMagic[8] = {'v', 'e', 'l', 'k', 'b', 'a', 'n', 'k'};
 // Raise it whenever what readBank accepts or produces changes: a cache written under other rules is then
 // decoded again instead of being trusted. 2: a bank with an unsound question id is never cached. 3: tied
-// to the bank by its file stamp.
-constexpr quint32 kFormatVersion = 3;
+// to the bank by its file stamp. 4: checked by content wherever the file system's stamp cannot tell.
+constexpr quint32 kFormatVersion = 4;
 constexpr quint32 kByteOrderMark = 0x01020304;
 constexpr int kHeaderLines = 3;
 
@@ -60,6 +63,12 @@ constexpr qint64 kStampResolution = 2'000'000'000;
 
 bool changedTooRecently(const platform::FileStamp &stamp, qint64 now) {
     return stamp.changed > now - kStampResolution; // a time ahead of the clock included
+}
+
+// Whether the stamp alone cannot tell this bank from another of the same size and times: changed a moment
+// ago, or on a file system that keeps neither its own change time nor a new file number (FAT, exFAT).
+bool contentMustBeChecked(const platform::FileStamp &stamp, qint64 now) {
+    return !stamp.changeTimeTrusted || changedTooRecently(stamp, now);
 }
 
 quint64 hashBytes(QByteArrayView bytes) {
@@ -114,7 +123,8 @@ CacheUse readBankCacheImage(AppState &state, std::shared_ptr<const void> owner, 
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kFormatVersion
         || header.byteOrder != kByteOrderMark || header.bankSize != stamp.size || header.bankModified != stamp.modified
         || header.bankChanged != stamp.changed || header.bankDevice != stamp.device || header.bankInode != stamp.inode
-        || header.checkContent > 1 || header.pathLength != static_cast<quint64>(key.path.size()))
+        || header.checkContent > 1 || (!stamp.changeTimeTrusted && header.checkContent != 1)
+        || header.pathLength != static_cast<quint64>(key.path.size()))
         return CacheUse::Refused;
 
     // The sizes must account for the file exactly; each is bounded first so that nothing overflows.
@@ -217,25 +227,32 @@ QByteArray bankCacheImage(const AppState &state, const BankCacheKey &key, std::o
 
 namespace {
 
-// Best effort: a cache that cannot be written only means decoding again at the next start.
+// Best effort: a cache that cannot be written only means decoding again at the next start. A cache is
+// written only into a folder of the user's alone (velk makes its own so; one that exists, or that a link
+// leads to, is not velk's to change), as a file only the user may write.
 void writeCache(const AppState &state, const QString &cachePath, const BankCacheKey &key,
                 std::optional<quint64> contentHash) {
+    // The folder first: making the image of a large bank costs more than finding that it has nowhere to go.
+    const QString folder = QFileInfo(cachePath).path();
+    if (!QDir().mkpath(QFileInfo(folder).path())) return;
+    if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) != 0 && errno != EEXIST) return;
+    if (!platform::openPrivateFolder(folder).isOpen()) return;
     const QByteArray image = bankCacheImage(state, key, contentHash);
     if (image.isEmpty()) return;
-    // The decoded bank is the user's own: the folder is theirs alone (unless they linked it elsewhere on
-    // purpose: the place it points to is not velk's to change).
-    const QString folder = QFileInfo(cachePath).path();
-    if (!QDir().mkpath(folder)) return;
-    if (!QFileInfo(folder).isSymLink()
-        && !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-        return;
-    platform::writeFileDurably(cachePath, image);
+    platform::StagedFile file(cachePath);
+    if (file.open() && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && file.write(image)
+        && file.finish())
+        file.commit();
 }
 
 // The cache is read into memory and the strings point into that copy: the file may be cut short, replaced
 // or deleted while velk runs (it is only a copy) without taking the program down, as a mapping would.
+// Anyone who may write the file or its folder could forge the questions and their keys: such a cache is
+// not read. Both are checked on what was opened, not by name.
 CacheUse readCache(AppState &state, const QString &cachePath, const BankCacheKey &key) {
-    const auto image = platform::readFileIntoMemory(cachePath, largestCache(key));
+    const QFileInfo where(cachePath);
+    const auto image = platform::readFileIntoMemory(
+        platform::openPrivateFile(platform::openPrivateFolder(where.path()), where.fileName()), largestCache(key));
     if (!image) return CacheUse::Refused;
     return readBankCacheImage(state, image->owner, image->bytes, key, [&] { return hashOfFile(key.path); });
 }
@@ -259,23 +276,24 @@ bool readBankThroughCache(AppState &state, const QString &cacheFolder, const Ban
     const auto stamp = platform::regularFileStamp(path);
     if (!stamp) return readBank(state);
     const BankCacheKey key{path, *stamp};
-    const bool recent = changedTooRecently(key.stamp, now);
+    const bool checkContent = contentMustBeChecked(key.stamp, now);
     const QString cachePath = bankCachePath(cacheFolder, key.path);
     if (const CacheUse use = readCache(state, cachePath, key); use != CacheUse::Refused) {
         if (fromCache) *fromCache = true;
         // Once the stamp alone tells, later starts need not read the whole bank.
-        if (use == CacheUse::UsedAfterContentCheck && !recent) writeCache(state, cachePath, key, std::nullopt);
+        if (use == CacheUse::UsedAfterContentCheck && !checkContent) writeCache(state, cachePath, key, std::nullopt);
         return true;
     }
 
     BankImage image;
     const bool opened = image.open(path);
-    const std::optional<quint64> hashBefore = opened && recent ? std::optional(hashBytes(image.bytes())) : std::nullopt;
+    const std::optional<quint64> hashBefore =
+        opened && checkContent ? std::optional(hashBytes(image.bytes())) : std::nullopt;
     if (!decode(state, opened ? image.bytes() : QByteArrayView())) return false;
     // Only what was decoded from the very bytes the key describes may be kept under that key.
     if (platform::regularFileStamp(path) != key.stamp || static_cast<quint64>(image.bytes().size()) != key.stamp.size)
         return true;
-    if (!recent)
+    if (!checkContent)
         writeCache(state, cachePath, key, std::nullopt);
     else if (hashBytes(image.bytes()) == hashBefore)
         writeCache(state, cachePath, key, hashBefore);

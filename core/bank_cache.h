@@ -15,8 +15,9 @@
 namespace core {
 
 // Reads the bank like readBank, through a cache file in cacheFolder. The cache is used only when it
-// belongs to the same bank file (see BankCacheKey) and is whole (its own checksum and structure); otherwise
-// the bank is decoded and the cache written anew. A cache that cannot be written is no error. The results
+// belongs to the same bank file (see BankCacheKey), is whole (its own checksum and structure) and lies where
+// only the user may write (its folder and itself); otherwise the bank is decoded and the cache written anew
+// where that holds. A cache that cannot be written is no error. The results
 // are exactly those of readBank. fromCache, when given, tells whether the cache was used.
 bool readBankThroughCache(AppState &state, const QString &cacheFolder, bool *fromCache = nullptr);
 
@@ -34,8 +35,9 @@ struct BankCacheKey {
 };
 
 // The bytes of the cache of the bank in state; empty when a string is too long to be cached. contentHash
-// is given when the bank had changed too shortly before it was read for its change time to tell a second
-// change within the same clock tick: a reader then checks the bank's content against it.
+// is given when the bank's stamp cannot tell a second change (changed within the same tick of the file
+// clock, or on a file system without a change time of its own, such as FAT or exFAT: see
+// platform::FileStamp): a reader then checks the bank's content against it.
 QByteArray bankCacheImage(const AppState &state, const BankCacheKey &key, std::optional<quint64> contentHash);
 
 enum class CacheUse { Refused, Used, UsedAfterContentCheck };

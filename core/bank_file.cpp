@@ -7,6 +7,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <charconv>
+#include <memory>
 
 namespace core {
 namespace {
@@ -55,6 +57,22 @@ qsizetype decodeLineInto(QByteArrayView line, char16_t *const out) {
     return next - out;
 }
 
+// The 13 fields of a record line; make turns a part of the line into a string.
+template <typename Make> std::optional<QuestionRecord> splitRecord(QStringView line, Make make) {
+    std::array<QString, kRecordFieldCount> fields;
+    qsizetype start = 0;
+    for (int f = 0; f < kRecordFieldCount; ++f) {
+        const qsizetype bar = line.indexOf(QLatin1Char('|'), start);
+        if (bar < 0) return std::nullopt;
+        fields[f] = make(line.sliced(start, bar - start));
+        start = bar + 1;
+    }
+    QuestionRecord record;
+    const auto target = recordFields(record);
+    for (int f = 0; f < kRecordFieldCount; ++f) *target[f] = std::move(fields[f]);
+    return record;
+}
+
 } // namespace
 
 std::optional<QString> DecodeLine(QByteArrayView line) {
@@ -79,7 +97,9 @@ std::optional<QByteArray> EncodeLine(QStringView text) {
             code = static_cast<std::int16_t>((b << 8) | static_cast<unsigned char>(bytes->at(++i)));
         }
         if (!out.isEmpty()) out.append(' ');
-        out.append(QByteArray::number(code));
+        char digits[8]; // "-32768"
+        const auto end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+        out.append(digits, end - digits);
     }
     return out;
 }
@@ -94,29 +114,35 @@ bool readBankImage(AppState &state, QByteArrayView image) {
     std::vector<QuestionRecord> bank;
     bank.reserve(static_cast<size_t>(std::min(lines - 3, image.size() / (4 * kRecordFieldCount))));
 
-    // Each line is decoded into one reused buffer and split from there into fields of their exact size.
-    std::vector<char16_t> buffer;
+    // Every line is decoded into one block that the state keeps, and the fields point into it, as those of
+    // the cache do: 13 strings of their own for each of thousands of records cost more than the decoding.
+    // Each number is at least one digit and a space and yields one character, so the block never needs more
+    // than half the file and a character per line; the part never written is never touched.
+    const auto room = static_cast<size_t>(image.size() / 2 + lines);
+    std::shared_ptr<char16_t[]> storage(new char16_t[room]);
+    char16_t *next = storage.get();
+    const auto shared = [](QStringView part) { return QString::fromRawData(part.data(), part.size()); };
     qsizetype i = 0;
     const bool ok = forEachLine(image, [&](QByteArrayView line) {
         ++i;
-        const size_t room = static_cast<size_t>(line.size() / 2 + 1);
-        if (buffer.size() < room) buffer.resize(room);
-        const qsizetype length = decodeLineInto(line, buffer.data());
+        const qsizetype length = decodeLineInto(line, next);
         if (length < 0) return false;
-        const QStringView text(buffer.data(), length);
+        const QStringView text(next, length);
+        next += length;
         if (i == 1)
             state.TitleText = text.toString();
         else if (i == 2)
             state.HeaderLine2 = text.toString();
         else if (i == 3)
             state.HeaderLine3 = text.toString();
-        else if (auto record = SplitRecord(text); record && isSoundQuestionId(record->MONDAI_ID))
+        else if (auto record = splitRecord(text, shared); record && isSoundQuestionId(record->MONDAI_ID))
             bank.push_back(std::move(*record));
         else
             return false;
         return true;
     });
     if (!ok) return false;
+    state.TextStorage.push_back(std::move(storage));
     state.QuestionBank = Bank(std::move(bank));
     return true;
 }
@@ -148,18 +174,7 @@ bool isSoundQuestionId(QStringView id) {
 }
 
 std::optional<QuestionRecord> SplitRecord(QStringView line) {
-    std::array<QString, kRecordFieldCount> fields;
-    qsizetype start = 0;
-    for (int f = 0; f < kRecordFieldCount; ++f) {
-        const qsizetype bar = line.indexOf(QLatin1Char('|'), start);
-        if (bar < 0) return std::nullopt;
-        fields[f] = line.sliced(start, bar - start).toString();
-        start = bar + 1;
-    }
-    QuestionRecord record;
-    const auto target = recordFields(record);
-    for (int f = 0; f < kRecordFieldCount; ++f) *target[f] = std::move(fields[f]);
-    return record;
+    return splitRecord(line, [](QStringView part) { return part.toString(); });
 }
 
 } // namespace core

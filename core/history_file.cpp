@@ -52,11 +52,11 @@ namespace {
 
 // The history line is fixed-width: whatever a record holds, each column keeps its width and no value can
 // break the line, so one bad value never shifts the fields after it.
-QString idColumn(const QString &id) {
-    QString column = id.leftJustified(kQuestionIdLength, QLatin1Char(' '), true);
-    for (QChar &c : column)
-        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
-    return column;
+void appendIdColumn(QString &line, const QString &id) {
+    for (qsizetype i = 0; i < kQuestionIdLength; ++i) {
+        const QChar c = i < id.size() ? id[i] : QLatin1Char(' ');
+        line.append(c.category() == QChar::Other_Control ? QLatin1Char(' ') : c);
+    }
 }
 
 // Result, range symbol and exclusion flag: one printable ASCII character, else " ".
@@ -65,8 +65,11 @@ QChar oneCharacterColumn(QChar c) {
 }
 
 // One of the ten genre codes, else " " (as for an unanswered place).
-QString genreColumn(const QString &code) {
-    return genreIndexOfCode(code) != 0 ? code : QStringLiteral(" ");
+void appendGenreColumn(QString &line, const QString &code) {
+    if (genreIndexOfCode(code) != 0)
+        line.append(code);
+    else
+        line.append(QLatin1Char(' '));
 }
 
 } // namespace
@@ -75,10 +78,16 @@ QChar historySymbolColumn(const QString &text) {
     return text.size() == 1 ? text.front() : QLatin1Char(' ');
 }
 
+// Built in place: a save makes 9,999 of them.
 QString historyLine(const HistoryRecord &record) {
-    return idColumn(record.QuestionId) + oneCharacterColumn(QChar(char16_t(record.Result)))
-           + oneCharacterColumn(record.RangeSymbol) + oneCharacterColumn(QChar(char16_t(record.Exclusion)))
-           + genreColumn(record.GenreCode);
+    QString line;
+    line.reserve(kQuestionIdLength + 3 + 3);
+    appendIdColumn(line, record.QuestionId);
+    line.append(oneCharacterColumn(QChar(char16_t(record.Result))));
+    line.append(oneCharacterColumn(record.RangeSymbol));
+    line.append(oneCharacterColumn(QChar(char16_t(record.Exclusion))));
+    appendGenreColumn(line, record.GenreCode);
+    return line;
 }
 
 namespace {

@@ -15,9 +15,12 @@ std::optional<QString> decodeCp932(QByteArrayView bytes);
 std::optional<QByteArray> encodeCp932(QStringView text);
 
 // The character of one code (a single byte 0..255, or lead byte * 256 + trail byte), or U+FFFF when the code
-// names no character. The table behind it is read from the same ICU converter once, because decoding
-// character by character through the converter is several times slower.
+// names no character. The table behind it is read from the same ICU converter at build time
+// (velk-cp932-table), because decoding character by character through the converter is several times
+// slower, and a start that decodes the bank then opens no converter at all.
 char16_t cp932Character(std::uint16_t code);
+// The same table read from the converter when first asked (a few milliseconds): what the build writes.
+char16_t cp932CharacterFromConverter(std::uint16_t code);
 inline constexpr char16_t kNoCharacter = 0xFFFF;
 
 // True when every character of text is one that some code names: text that a stored line could decode to.

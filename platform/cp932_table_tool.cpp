@@ -1,5 +1,5 @@
-// velk-cp932-table OUT: writes the set of characters that code page 932 names, as read from the
-// converter, as C++ source for isCp932Text.
+// velk-cp932-table OUT: writes the set of characters that code page 932 names and the character of every
+// code, as read from the converter, as C++ source for isCp932Text and cp932Character.
 #include "platform/cp932.h"
 
 #include <QFile>
@@ -20,6 +20,15 @@ int main(int argc, char *argv[]) {
         for (int bit = 0; bit < 64; ++bit)
             if (characters.test(static_cast<size_t>(word * 64 + bit))) bits |= std::uint64_t{1} << bit;
         text += "    0x" + QByteArray::number(static_cast<qulonglong>(bits), 16).rightJustified(16, '0') + "u,\n";
+    }
+    text += "};\n\n// The character of every code, U+FFFF for none: cp932Character.\n"
+            "constexpr char16_t kCp932CodeCharacters[65536] = {\n";
+    for (int code = 0; code < 65536; code += 16) {
+        text += "   ";
+        for (int k = code; k < code + 16; ++k)
+            text += " 0x" + QByteArray::number(platform::cp932CharacterFromConverter(static_cast<std::uint16_t>(k)), 16)
+                    + ",";
+        text += "\n";
     }
     text += "};\n";
     QFile out(QString::fromLocal8Bit(argv[1]));

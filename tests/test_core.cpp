@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -107,6 +108,8 @@ private slots:
     void decodeLine();
     void characterTableAgreesWithConverter();
     void plainTextIsDecodedAsTheConverterDoes();
+    void encodingIsTheConverters();
+    void decodingIsTheConverters();
     void encodeLineRoundTrip_data();
     void encodeLineRoundTrip();
     void nint_data();
@@ -218,7 +221,10 @@ void TestCore::characterTableAgreesWithConverter() {
                 continue;
             }
         }
-        const auto converted = platform::decodeCp932(bytes);
+        // The converter itself: decodeCp932 goes by the table.
+        QStringDecoder converter("windows-932", QStringConverter::Flag::Stateless);
+        std::optional<QString> converted = converter.decode(bytes);
+        if (converter.hasError()) converted.reset();
         const char16_t fromTable = platform::cp932Character(static_cast<std::uint16_t>(code));
         if (!converted || converted->size() != 1) {
             QVERIFY2(fromTable == platform::kNoCharacter, qPrintable(QString::number(code, 16)));
@@ -245,6 +251,44 @@ void TestCore::plainTextIsDecodedAsTheConverterDoes() {
     QStringDecoder converter("windows-932", QStringConverter::Flag::Stateless);
     QCOMPARE(*platform::decodeCp932(plain), converter.decode(plain));
     QVERIFY(!converter.hasError());
+}
+
+// Encoding goes by a table read from the converter; every character, and text with characters that code
+// page 932 lacks, must come out as the converter writes it (the code it chooses of two, the refusals).
+void TestCore::encodingIsTheConverters() {
+    const auto converted = [](QStringView text) -> std::optional<QByteArray> {
+        QStringEncoder converter("windows-932", QStringConverter::Flag::Stateless);
+        QByteArray bytes = converter.encode(text);
+        if (converter.hasError()) return std::nullopt;
+        return bytes;
+    };
+    for (int c = 0; c < 65536; ++c) {
+        const QChar character(static_cast<char16_t>(c));
+        const QStringView text(&character, 1);
+        if (!platform::isCp932Text(text)) continue;
+        QVERIFY2(platform::encodeCp932(text) == converted(text), qPrintable(QString::number(c, 16)));
+    }
+    for (const QString &text : {QStringLiteral("髙橋①Ⅰ¬∵ｱ"), QStringLiteral("café"), QStringLiteral("a\u00A5b"),
+                                QStringLiteral("😀"), QString(QChar(0xD800)), QString()})
+        QCOMPARE(platform::encodeCp932(text), converted(text));
+}
+
+// Decoding goes by the table where it names every code, else by the converter: both must give what the
+// converter gives.
+void TestCore::decodingIsTheConverters() {
+    const QByteArray samples[] = {
+        QByteArray("\x88\xea\x93\xf1\xb1\x87\x40\xfa\x40"), // kanji, half-width kana, NEC and IBM extensions
+        QByteArray("\xf0\x40\xf9\xfc"),                     // user-defined area
+        QByteArray("a\x80\xa0\xfd\xfe\xff"),                // single bytes that name little or nothing
+        QByteArray("\x88\x0a"),
+        QByteArray("\x85\x40"),
+        QByteArray("\x1a\x1c\x7f")};
+    for (const QByteArray &bytes : samples) {
+        QStringDecoder converter("windows-932", QStringConverter::Flag::Stateless);
+        std::optional<QString> converted = converter.decode(bytes);
+        if (converter.hasError()) converted.reset();
+        QCOMPARE(platform::decodeCp932(bytes), converted);
+    }
 }
 
 void TestCore::encodeLineRoundTrip_data() {

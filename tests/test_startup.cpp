@@ -194,6 +194,10 @@ private slots:
     void forgedCacheIsNotTrusted_data();
     void forgedCacheIsNotTrusted();
     void cacheIsNeverWrittenThroughALink();
+    void cacheOthersMayWriteIsNotTrusted_data();
+    void cacheOthersMayWriteIsNotTrusted();
+    void sameStampBankWithoutTrustedChangeTime_data();
+    void sameStampBankWithoutTrustedChangeTime();
     void unreadableBankIsTheSameThroughTheCache();
 
     void unreadableBankStopsWithItsTitle_data();
@@ -529,10 +533,101 @@ void TestStartup::cacheIsNeverWrittenThroughALink() {
     QCOMPARE(readCached(folder, state), std::make_pair(true, Read::Decoded));
     QCOMPARE(readAll(thesis), QByteArray("my thesis"));
     QVERIFY(!QFileInfo(folder.cacheFile()).isSymLink());
-    QCOMPARE(QFileInfo(folder.cache()).permissions() & QFileDevice::Permissions(0x7077),
-             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(QFileInfo(folder.cacheFile()).permissions() & QFileDevice::Permissions(0x7077),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     core::AppState again = folder.fresh();
     QCOMPARE(readCached(folder, again), std::make_pair(true, Read::FromCache));
+}
+
+// Whoever may write the cache or its folder could put other questions and keys in it: such a cache is
+// not read, and no cache is written into a folder others may write. An existing folder keeps its mode.
+void TestStartup::cacheOthersMayWriteIsNotTrusted_data() {
+    QTest::addColumn<bool>("spoilFolder"); // else the cache file itself
+    QTest::addColumn<int>("mode");         // the mode given to it; 0 gives it to another user instead
+    QTest::newRow("folder that the group may write") << true << 0770;
+    QTest::newRow("folder that everybody may write") << true << 0777;
+    QTest::newRow("folder that everybody may write, sticky") << true << 01777;
+    QTest::newRow("cache file that the group may write") << false << 0660;
+    QTest::newRow("cache file that everybody may write") << false << 0606;
+    QTest::newRow("cache file of another user") << false << 0;
+}
+
+void TestStartup::cacheOthersMayWriteIsNotTrusted() {
+    QFETCH(bool, spoilFolder);
+    QFETCH(int, mode);
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")), generatedBank(20));
+    core::AppState first = folder.fresh();
+    QCOMPARE(readCached(folder, first), std::make_pair(true, Read::Decoded));
+    const QString spoilt = spoilFolder ? folder.cache() : folder.cacheFile();
+    if (mode == 0) {
+        if (::geteuid() != 0) QSKIP("only root can give a file to another user");
+        QCOMPARE(::chown(QFile::encodeName(spoilt).constData(), 65534, 65534), 0);
+    } else {
+        QCOMPARE(::chmod(QFile::encodeName(spoilt).constData(), static_cast<mode_t>(mode)), 0);
+    }
+
+    core::AppState plain = folder.fresh();
+    QVERIFY(core::readBank(plain));
+    core::AppState state = folder.fresh();
+    QCOMPARE(readCached(folder, state), std::make_pair(true, Read::Decoded));
+    compareBanks(state, plain);
+    if (spoilFolder) {
+        QVERIFY(QFile::remove(folder.cacheFile()));
+        core::AppState again = folder.fresh();
+        QCOMPARE(readCached(folder, again), std::make_pair(true, Read::Decoded));
+        QVERIFY(!QFileInfo::exists(folder.cacheFile()));
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(folder.cache()).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, static_cast<mode_t>(mode));
+    } else {
+        // The folder is the user's own: the cache is made again there, as the user's alone.
+        core::AppState again = folder.fresh();
+        QCOMPARE(readCached(folder, again), std::make_pair(true, Read::FromCache));
+        compareBanks(again, plain);
+    }
+}
+
+// On FAT or exFAT a bank copied over the old one in place may keep its whole stamp (the change time follows
+// the modification time, the file number stays): there the bank's content decides, every start.
+void TestStartup::sameStampBankWithoutTrustedChangeTime_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("another bank under the same stamp") << true;
+    QTest::newRow("the same bank") << false;
+}
+
+void TestStartup::sameStampBankWithoutTrustedChangeTime() {
+    QFETCH(bool, changed);
+    // A file system that tells only the size and a time set long ago, and the same file number.
+    struct SameStamp final : platform::FileStampSource {
+        std::optional<platform::FileStamp> stamp(const QString &path) const override {
+            const QFileInfo file(path);
+            if (!file.isFile()) return std::nullopt;
+            const qint64 longAgo = 1'600'000'000'000'000'000;
+            return platform::FileStamp{static_cast<quint64>(file.size()), longAgo, longAgo, 7, 42, false};
+        }
+    } sameStamp;
+    platform::setFileStampSource(&sameStamp);
+    const auto restore = qScopeGuard([] { platform::setFileStampSource(nullptr); });
+
+    Folder folder;
+    const QString data = folder.path(QStringLiteral("data"));
+    writeAll(data, generatedBank(300));
+    for (int start = 0; start < 2; ++start) {
+        core::AppState state = folder.fresh();
+        QCOMPARE(readCached(folder, state), std::make_pair(true, start == 0 ? Read::Decoded : Read::FromCache));
+    }
+    if (changed) changeTitleInPlace(data);
+
+    core::AppState plain = folder.fresh();
+    QVERIFY(core::readBank(plain));
+    QCOMPARE(plain.TitleText.endsWith(QLatin1String("2005")), changed);
+    core::AppState state = folder.fresh();
+    QCOMPARE(readCached(folder, state), std::make_pair(true, changed ? Read::Decoded : Read::FromCache));
+    compareBanks(state, plain);
+    core::AppState next = folder.fresh();
+    QCOMPARE(readCached(folder, next), std::make_pair(true, Read::FromCache));
+    compareBanks(next, plain);
 }
 
 void TestStartup::unreadableBankIsTheSameThroughTheCache() {

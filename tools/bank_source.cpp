@@ -6,6 +6,7 @@
 #include "core/text_lines.h"
 #include "platform/cp932.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -44,6 +45,17 @@ std::optional<QString> storedAs(QStringView text) {
     return platform::decodeCp932(*bytes);
 }
 
+// storedAs for one character (a surrogate pair is one), remembered: a text of many characters that cannot
+// be stored would otherwise ask for each of them again and again.
+std::optional<QString> storedCharacterAs(QStringView character) {
+    static QHash<char32_t, std::optional<QString>> known;
+    const char32_t key =
+        character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : character.front().unicode();
+    const auto found = known.constFind(key);
+    if (found != known.cend()) return *found;
+    return *known.insert(key, storedAs(character));
+}
+
 // Control characters and characters that cannot be stored as they are, each with its column.
 void checkCharacters(const QString &line, qsizetype lineNo, QList<Problem> &problems) {
     qsizetype column = 0;
@@ -62,7 +74,7 @@ void checkCharacters(const QString &line, qsizetype lineNo, QList<Problem> &prob
                      .arg(codePoint(line.at(i).unicode())),
                  column});
         } else if (!representable) {
-            const auto back = storedAs(ch);
+            const auto back = storedCharacterAs(ch);
             if (!back)
                 problems.append({lineNo,
                                  QStringLiteral("%1文字目の%2はシフトJIS（コードページ932）で表せません")
@@ -105,6 +117,7 @@ bool looksLikeQuestion(const QString &line) {
 const char *const kHeaderNames[] = {"1行目（題名）", "2行目（版）", "3行目（著作権表示）"};
 
 void checkHeader(const std::vector<const QString *> &lines, QList<Problem> &problems) {
+    static const QRegularExpression yearAtEnd(QStringLiteral("[0-9]{4}$")); // compiled once, not per bank
     const qsizetype headerLines = std::min<qsizetype>(3, static_cast<qsizetype>(lines.size()));
     bool questionInHeader = false;
     for (qsizetype i = 0; i < headerLines; ++i) {
@@ -118,7 +131,7 @@ void checkHeader(const std::vector<const QString *> &lines, QList<Problem> &prob
             questionInHeader = true;
         } else if (line.isEmpty()) {
             problems.append({i + 1, QStringLiteral("見出しの%1が空です（空の行は格納できません）").arg(name)});
-        } else if (i == 0 && !QRegularExpression(QStringLiteral("[0-9]{4}$")).match(line).hasMatch()) {
+        } else if (i == 0 && !yearAtEnd.match(line).hasMatch()) {
             problems.append({1, QStringLiteral("見出しの1行目（題名）の末尾4文字が版の年（例：2004）になっていません"
                                                "（メニューに「2004年版」のように表示されます）")});
         }

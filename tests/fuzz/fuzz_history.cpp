@@ -42,8 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
         const auto &read = again.QuestionHistory.record(k);
         FUZZ_CHECK(line.size() >= 11 && line.size() <= 13);
         FUZZ_CHECK(core::historyLine(read) == line);
-        FUZZ_CHECK(read.QuestionId == line.left(7) && QString(QChar(char16_t(read.Result))) == line.mid(7, 1)
-                   && read.GenreCode == line.mid(10));
+        const QStringView columns(line);
+        FUZZ_CHECK(read.QuestionId == columns.left(7) && QChar(char16_t(read.Result)) == columns[7]
+                   && read.GenreCode == columns.mid(10));
     }
     FUZZ_CHECK(core::historyImage(again) == saved);
     return 0;
