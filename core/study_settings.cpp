@@ -7,6 +7,7 @@ namespace core {
 namespace {
 const QString kRetentionKey = QStringLiteral("review.retention");
 const QString kExaminationDateKey = QStringLiteral("exam.date");
+const QString kBackupSecondFolderKey = QStringLiteral("backup.second_folder");
 } // namespace
 
 double desiredRetention(const Preferences &preferences)
@@ -38,6 +39,19 @@ void setExaminationDate(Preferences &preferences, std::optional<QDate> date)
         preferences.setValue(kExaminationDateKey, date->toString(Qt::ISODate));
     else
         preferences.remove(kExaminationDateKey);
+}
+
+QString backupSecondFolder(const Preferences &preferences)
+{
+    return preferences.value(kBackupSecondFolderKey).trimmed();
+}
+
+void setBackupSecondFolder(Preferences &preferences, const QString &folder)
+{
+    if (folder.trimmed().isEmpty())
+        preferences.remove(kBackupSecondFolderKey);
+    else
+        preferences.setValue(kBackupSecondFolderKey, folder.trimmed());
 }
 
 } // namespace core

@@ -21,4 +21,8 @@ void setDesiredRetention(Preferences &preferences, double retention);
 std::optional<QDate> examinationDate(const Preferences &preferences);
 void setExaminationDate(Preferences &preferences, std::optional<QDate> date);
 
+// A second folder that every backup is also written to (a USB stick, a synced folder); empty when none.
+QString backupSecondFolder(const Preferences &preferences);
+void setBackupSecondFolder(Preferences &preferences, const QString &folder);
+
 } // namespace core

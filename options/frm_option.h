@@ -1,5 +1,6 @@
 #pragma once
 // The options window: how the next runs choose their questions, and the two clear commands.
+#include "core/backup.h"
 #include "options/option_logic.h"
 
 #include <QPointer>
@@ -14,6 +15,7 @@ namespace Ui {
 class FrmOption;
 }
 class QCheckBox;
+class QPushButton;
 class QRadioButton;
 
 namespace options {
@@ -33,6 +35,15 @@ public:
     std::array<QRadioButton *, 2> optSeikai{};
     std::array<QRadioButton *, 2> optPic{};
 
+    // velk's own buttons in the room between the two groups.
+    QPushButton *cmdRestoreBackup = nullptr;
+    QPushButton *cmdExportData = nullptr;
+    QPushButton *cmdImportData = nullptr;
+
+    // Checks the archive at path, asks, backs up the files of the moment and restores; what the user is
+    // told goes through the message boxes. True when the files were replaced.
+    bool restoreFrom(const QString &path, backup::Reason reason);
+
 protected:
     // The window unloads by スタート画面へ or by the close box alike.
     void closeEvent(QCloseEvent *event) override;
@@ -40,6 +51,11 @@ protected:
 
 private:
     void loadStoredOptions();
+    void showStoredOptions();
+    void addBackupButtons();
+    void cmdRestoreBackup_Click();
+    void cmdExportData_Click();
+    void cmdImportData_Click();
     void optGenre_Click(int index);
     void cmdNenji_TextEdited();
     void selectNoRowKeepingText();
