@@ -190,7 +190,7 @@ void FrmOption::cmdRestoreBackup_Click() {
                                                    "バックアップは、毎日最初に velk を起動したときに作られます。"));
         return;
     }
-    FrmRestore list(backups, this);
+    FrmRestore list(backups, state_, this);
     if (list.exec() != QDialog::Accepted || list.chosenPath().isEmpty()) return;
     restoreFrom(list.chosenPath(), backup::Reason::Restore);
 }

@@ -1,6 +1,7 @@
 #include "options/frm_restore.h"
 
 #include "core/messages.h"
+#include "core/window_navigation.h"
 #include "platform/focus_frame.h"
 #include "platform/window_keys.h"
 
@@ -23,7 +24,7 @@ QString answersText(int historyRecords, int logLines) {
     return text;
 }
 
-FrmRestore::FrmRestore(const std::vector<backup::BackupInfo> &backups, QWidget *parent)
+FrmRestore::FrmRestore(const std::vector<backup::BackupInfo> &backups, const core::AppState &state, QWidget *parent)
     : QDialog(parent), backups_(backups) {
     setObjectName(QStringLiteral("FrmRestore"));
     setWindowTitle(QStringLiteral("バックアップから復元"));
@@ -64,6 +65,7 @@ FrmRestore::FrmRestore(const std::vector<backup::BackupInfo> &backups, QWidget *
     platform::showFocusFrame(*this);
     platform::useClosingWindowKeys(*this);
     resize(640, 360);
+    core::centreSmallWindow(*this, state);
     lstBackups->setFocus();
 }
 

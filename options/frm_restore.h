@@ -15,7 +15,7 @@ namespace options {
 class FrmRestore : public QDialog {
     Q_OBJECT
 public:
-    FrmRestore(const std::vector<backup::BackupInfo> &backups, QWidget *parent);
+    FrmRestore(const std::vector<backup::BackupInfo> &backups, const core::AppState &state, QWidget *parent);
 
     // The chosen backup's path; empty when none is chosen.
     QString chosenPath() const;

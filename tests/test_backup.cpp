@@ -7,6 +7,7 @@
 #include "core/option_values.h"
 #include "core/study_settings.h"
 #include "options/frm_option.h"
+#include "options/frm_restore.h"
 #include "options/option_logic.h"
 #include "platform/clock.h"
 #include "platform/file_operations.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 using core::AppState;
@@ -154,6 +156,7 @@ private slots:
     void interruptedRestoreIsFinishedOrDropped();
     void clearsWriteABackupFirst();
     void optionsWindowRestoresAndShowsTheRestoredOptions();
+    void theListShowsWhenWhyAndHowManyNewestFirst();
 };
 
 // Back up, change everything, restore: the files come back byte for byte, and the state reads them.
@@ -541,6 +544,28 @@ void TestBackup::optionsWindowRestoresAndShowsTheRestoredOptions() {
         previous = button;
     }
     QCOMPARE(previous->nextInFocusChain(), again.findChild<QPushButton *>(QStringLiteral("cmdClear1")));
+}
+
+void TestBackup::theListShowsWhenWhyAndHowManyNewestFirst() {
+    QTemporaryDir dir;
+    writeSet(dir.path());
+    AppState state = readState(dir.path());
+    platform::ManualClock clock(at(QStringLiteral("2026-12-12 21:15")).toMSecsSinceEpoch() * 1'000'000);
+    platform::setClock(&clock);
+    QCOMPARE(backup::writeBeforeAction(state, backup::Reason::ClearExclusions), std::nullopt);
+    clock.advanceMilliseconds(12 * 3'600'000);
+    backup::startDailyBackup(state);
+    backup::waitForBackgroundBackups();
+    options::FrmRestore list(backup::listBackups(backup::backupFolders(state)), state, nullptr);
+    QCOMPARE(list.lstBackups->topLevelItemCount(), 2);
+    const QStringList newest{"2026/12/13 09:15:00", "毎日のバックアップ", "10 件",
+                             QDir::toNativeSeparators(backup::primaryBackupFolder(state))};
+    for (int column = 0; column < newest.size(); ++column)
+        QCOMPARE(list.lstBackups->topLevelItem(0)->text(column), newest[column]);
+    QCOMPARE(list.lstBackups->topLevelItem(1)->text(1), QStringLiteral("不出題問題のクリアの前"));
+    QCOMPARE(QFileInfo(list.chosenPath()).fileName(), QStringLiteral("velk-20261213-091500-daily-r10.zip"));
+    list.lstBackups->setCurrentItem(list.lstBackups->topLevelItem(1));
+    QCOMPARE(QFileInfo(list.chosenPath()).fileName(), QStringLiteral("velk-20261212-211500-clear_exclusions-r10.zip"));
 }
 
 QTEST_MAIN(TestBackup)
