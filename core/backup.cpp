@@ -327,8 +327,8 @@ CheckedArchive checkArchive(QByteArrayView zip, const core::AppState &state) {
     for (const core::CandidateFile &file : core::candidateFiles()) {
         if (!file.backedUp) continue;
         limits.allowed[state.*file.name] = file.sizeLimit;
-        limits.totalLimit += file.sizeLimit;
     }
+    limits.totalLimit = kArchiveTotalLimit;
     UnzippedArchive unzipped = unzipArchive(zip, limits);
     if (!unzipped.problem.isEmpty()) return refuse(unzipped.problem);
     if (unzipped.entries.empty()) return refuse(QStringLiteral("velk のデータファイルが一つも入っていません。"));
