@@ -124,6 +124,20 @@ QStringList saveFiles(AppState &state) {
     return failed;
 }
 
+QStringList saveFileNow(AppState &state, const QString &fileName) {
+    state.ChangedOnDisk.removeAll(fileName);
+    for (const CandidateFile &file : candidateFiles()) {
+        if (state.*file.name != fileName) continue;
+        if (state.TooLargeFiles.contains(fileName) || (file.leftAsIs && file.leftAsIs(state))) return {};
+        if (changedOnDisk(state, fileName)) {
+            state.ChangedOnDisk.append(fileName);
+            return {fileName};
+        }
+        return file.save(state) == SaveOutcome::Failed ? QStringList{fileName} : QStringList{};
+    }
+    return {};
+}
+
 void removeStaleSaveFiles(const AppState &state) {
     // A save writes its file beside it under a name that only a save makes and renames it; a program
     // killed in between leaves it. Any other name may be a person's own copy and stays.

@@ -70,6 +70,11 @@ bool loadFiles(AppState &state, const QString &bankCacheFolder = {});
 // not written.
 QStringList saveFiles(AppState &state);
 
+// Saves the one file of the list named `fileName` now, by the rules of saveFiles (its own saver, nothing
+// over a file changed on disk or refused for its size), for a choice that must outlive a kill. Returns the
+// name when it could not be saved.
+QStringList saveFileNow(AppState &state, const QString &fileName);
+
 // Removes what an interrupted save of these files left behind.
 void removeStaleSaveFiles(const AppState &state);
 

@@ -10,8 +10,7 @@ const QString kExaminationDateKey = QStringLiteral("exam.date");
 const QString kBackupSecondFolderKey = QStringLiteral("backup.second_folder");
 } // namespace
 
-double desiredRetention(const Preferences &preferences)
-{
+double desiredRetention(const Preferences &preferences) {
     bool ok = false;
     const double stored = preferences.value(kRetentionKey).toDouble(&ok);
     if (!ok || !(stored >= kMinimumDesiredRetention && stored <= kMaximumDesiredRetention))
@@ -19,35 +18,29 @@ double desiredRetention(const Preferences &preferences)
     return stored;
 }
 
-void setDesiredRetention(Preferences &preferences, double retention)
-{
+void setDesiredRetention(Preferences &preferences, double retention) {
     const double clamped = std::clamp(retention, kMinimumDesiredRetention, kMaximumDesiredRetention);
     preferences.setValue(kRetentionKey, QString::number(clamped, 'f', 2));
 }
 
-std::optional<QDate> examinationDate(const Preferences &preferences)
-{
+std::optional<QDate> examinationDate(const Preferences &preferences) {
     const QDate date = QDate::fromString(preferences.value(kExaminationDateKey), Qt::ISODate);
-    if (!date.isValid())
-        return std::nullopt;
+    if (!date.isValid()) return std::nullopt;
     return date;
 }
 
-void setExaminationDate(Preferences &preferences, std::optional<QDate> date)
-{
+void setExaminationDate(Preferences &preferences, std::optional<QDate> date) {
     if (date && date->isValid())
         preferences.setValue(kExaminationDateKey, date->toString(Qt::ISODate));
     else
         preferences.remove(kExaminationDateKey);
 }
 
-QString backupSecondFolder(const Preferences &preferences)
-{
+QString backupSecondFolder(const Preferences &preferences) {
     return preferences.value(kBackupSecondFolderKey).trimmed();
 }
 
-void setBackupSecondFolder(Preferences &preferences, const QString &folder)
-{
+void setBackupSecondFolder(Preferences &preferences, const QString &folder) {
     if (folder.trimmed().isEmpty())
         preferences.remove(kBackupSecondFolderKey);
     else

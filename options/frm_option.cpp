@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/window_navigation.h"
 #include "help/help_window.h"
+#include "options/frm_study_settings.h"
 #include "platform/focus_frame.h"
 #include "platform/message_box.h"
 #include "platform/window_keys.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 namespace options {
@@ -72,6 +74,7 @@ FrmOption::FrmOption(core::AppState &state, QWidget *menu)
     connect(ui->cmdClear2, &QPushButton::clicked, this, &FrmOption::cmdClear2_Click);
     connect(ui->cmdHelp, &QPushButton::clicked, this, &FrmOption::cmdHelp_Click);
     connect(ui->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    addOwnButtons();
     addBackupButtons();
 
     loadStoredOptions();
@@ -79,6 +82,21 @@ FrmOption::FrmOption(core::AppState &state, QWidget *menu)
 
 FrmOption::~FrmOption() {
     delete ui;
+}
+
+void FrmOption::addOwnButtons() {
+    // velk's own buttons stand in the form's free room between the left and right groups, one above
+    // another, in the clear buttons' font; the form itself is not changed.
+    cmdStudySettings_ = new QPushButton(QStringLiteral("学習の設定"), this);
+    cmdStudySettings_->setObjectName(QStringLiteral("cmdStudySettings"));
+    cmdStudySettings_->setFont(ui->cmdClear1->font());
+    cmdStudySettings_->setAutoDefault(false);
+    cmdStudySettings_->setToolTip(QStringLiteral("復習の目標正答率と試験日を設定します"));
+    cmdStudySettings_->setGeometry(272, 256, 196, 32);
+    connect(cmdStudySettings_, &QPushButton::clicked, this, [this] { openStudySettings(state_, this); });
+    // In the tab order after the examination chooser, before the right-hand groups.
+    setTabOrder(ui->cmdNenji, cmdStudySettings_);
+    setTabOrder(cmdStudySettings_, ui->optPic_0);
 }
 
 void FrmOption::loadStoredOptions() {

@@ -34,6 +34,8 @@ public:
     std::array<QCheckBox *, core::kGenreCount> chkGenre{};
     std::array<QRadioButton *, 2> optSeikai{};
     std::array<QRadioButton *, 2> optPic{};
+    // 学習の設定, in the free room.
+    QPushButton *cmdStudySettings() const { return cmdStudySettings_; }
 
     // velk's own buttons in the room between the two groups.
     QPushButton *cmdRestoreBackup = nullptr;
@@ -50,6 +52,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void addOwnButtons();
     void loadStoredOptions();
     void showStoredOptions();
     void addBackupButtons();
@@ -66,6 +69,7 @@ private:
 
     core::AppState &state_;
     QPointer<QWidget> menu_;
+    QPushButton *cmdStudySettings_ = nullptr;
     bool typed_ = false; // the chooser's text was typed since a row was last chosen from the list
     Ui::FrmOption *ui;
 };

@@ -8,6 +8,7 @@
 #include "core/study_settings.h"
 #include "options/frm_option.h"
 #include "options/frm_restore.h"
+#include "options/frm_study_settings.h"
 #include "options/option_logic.h"
 #include "platform/clock.h"
 #include "platform/file_operations.h"
@@ -19,6 +20,7 @@
 #include <archive_entry.h>
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -157,6 +159,8 @@ private slots:
     void clearsWriteABackupFirst();
     void optionsWindowRestoresAndShowsTheRestoredOptions();
     void theListShowsWhenWhyAndHowManyNewestFirst();
+    void theSecondFolderIsAStudySetting_data();
+    void theSecondFolderIsAStudySetting();
 };
 
 // Back up, change everything, restore: the files come back byte for byte, and the state reads them.
@@ -569,6 +573,44 @@ void TestBackup::theListShowsWhenWhyAndHowManyNewestFirst() {
     QCOMPARE(QFileInfo(list.chosenPath()).fileName(), QStringLiteral("velk-20261213-091500-daily-r10.zip"));
     list.lstBackups->setCurrentItem(list.lstBackups->topLevelItem(1));
     QCOMPARE(QFileInfo(list.chosenPath()).fileName(), QStringLiteral("velk-20261212-211500-clear_exclusions-r10.zip"));
+}
+
+void TestBackup::theSecondFolderIsAStudySetting_data() {
+    QTest::addColumn<QString>("typed"); // "<second>" stands for a folder that exists
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("a folder") << "<second>"
+                              << "<second>"
+                              << "";
+    QTest::newRow("none") << ""
+                          << ""
+                          << "";
+    QTest::newRow("no such folder") << "/no/such/folder"
+                                    << ""
+                                    << "はフォルダーではないか、見つかりません";
+}
+
+void TestBackup::theSecondFolderIsAStudySetting() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    QTemporaryDir second;
+    typed.replace(QStringLiteral("<second>"), second.path());
+    stored.replace(QStringLiteral("<second>"), second.path());
+    AppState state = readState(dir.path());
+    platform::ScriptedMessageBoxes boxes;
+    platform::setMessageBoxes(&boxes);
+    options::FrmStudySettings window(state, nullptr);
+    window.findChild<QLineEdit *>(QStringLiteral("txtBackupFolder"))->setText(typed);
+    window.show();
+    window.cmdOk()->click();
+    QCOMPARE(boxes.shown.size(), problem.isEmpty() ? 0 : 1);
+    if (!problem.isEmpty()) QVERIFY2(boxes.shown[0].text.contains(problem), qPrintable(boxes.shown[0].text));
+    QCOMPARE(window.isVisible(), !problem.isEmpty());
+    AppState next = readState(dir.path());
+    QCOMPARE(core::backupSecondFolder(next.Preferences), stored);
+    QCOMPARE(backup::backupFolders(next).size(), stored.isEmpty() ? 1 : 2);
 }
 
 QTEST_MAIN(TestBackup)

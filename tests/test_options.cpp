@@ -2,11 +2,15 @@
 // window itself through the menu.
 #include "app/menu_requests.h"
 #include "core/app_state.h"
+#include "core/candidate_files.h"
 #include "core/history_file.h"
 #include "core/option_values.h"
+#include "core/study_settings.h"
 #include "menu/frm_menu.h"
 #include "options/frm_option.h"
+#include "options/frm_study_settings.h"
 #include "options/option_logic.h"
+#include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/scripted_message_boxes.h"
 #include "platform/window_geometry.h"
@@ -14,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -22,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
@@ -133,6 +139,10 @@ private slots:
     void clearHistoryFailureIsReported();
     void throughTheMenu_data();
     void throughTheMenu();
+
+    // 学習の設定.
+    void studySettingsOutliveTheProgram_data();
+    void studySettingsOutliveTheProgram();
 };
 
 void TestOptions::openingReadsTheStoredValues_data() {
@@ -430,6 +440,7 @@ void TestOptions::layoutMatchesTheTable_data() {
     QTest::newRow("optPic_1") << "optPic_1" << QRect(7440, 5400, 2055, 255) << "図なしで出題" << 12;
     QTest::newRow("cmdClear1") << "cmdClear1" << QRect(7560, 6240, 3375, 495) << "不出題問題のクリア" << 12;
     QTest::newRow("cmdClear2") << "cmdClear2" << QRect(7560, 6840, 3375, 495) << "解答履歴のクリア" << 12;
+    QTest::newRow("cmdStudySettings") << "cmdStudySettings" << QRect(4080, 3840, 2940, 480) << "学習の設定" << 12;
     QTest::newRow("cmdHelp") << "cmdHelp" << QRect(7920, 7560, 1575, 495) << "ヘルプ" << 10;
     QTest::newRow("cmdClose") << "cmdClose" << QRect(9720, 7560, 1575, 495) << "スタート画面へ" << 10;
 }
@@ -702,6 +713,65 @@ void TestOptions::throughTheMenu() {
     QCOMPARE(state.Settings[core::SelectMode], byExamination ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(menu.findChild<QLabel *>(QStringLiteral("lblMondai"))->text(), remaining);
     QCOMPARE(start->isEnabled(), startEnabled);
+}
+
+void TestOptions::studySettingsOutliveTheProgram_data() {
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<QDate>("date"); // null: 「設定する」 unchecked
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("stored"); // velk.ini after the window, read by a new start
+    QTest::newRow("retention and date") << 85 << QDate(2027, 2, 21) << true
+                                        << "exam.date=2027-02-21\nreview.retention=0.85\n";
+    QTest::newRow("the date taken away") << 97 << QDate() << true << "review.retention=0.97\n";
+    QTest::newRow("キャンセル keeps the file")
+        << 80 << QDate(2027, 3, 1) << false << "exam.date=2027-02-01\nreview.retention=0.90\n";
+}
+
+void TestOptions::studySettingsOutliveTheProgram() {
+    QFETCH(int, percent);
+    QFETCH(QDate, date);
+    QFETCH(bool, ok);
+    QFETCH(QString, stored);
+    QTemporaryDir dir;
+    platform::ManualClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 0)).toMSecsSinceEpoch() * 1'000'000);
+    platform::setClock(&clock);
+    AppState state = testsupport::stateIn(dir.path());
+    core::applyDefaultSettings(state);
+    writeFile(state.filePath(state.PreferencesFileName), "exam.date=2027-02-01\nreview.retention=0.90\n");
+    core::readCandidateFiles(state);
+    QCOMPARE(core::examinationDate(state.Preferences), QDate(2027, 2, 1));
+
+    {
+        OpenWindow open(state);
+        QPushButton *button = open.window->cmdStudySettings();
+        // After the examination chooser in the tab order.
+        auto *chooser = open.find<QComboBox>("cmdNenji");
+        QWidget *next = chooser->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus) || chooser->isAncestorOf(next)) next = next->nextInFocusChain();
+        QCOMPARE(next, button);
+        bool answered = false;
+        testsupport::AnswerDialogs<options::FrmStudySettings> answer([&](options::FrmStudySettings &window) {
+            answered = true;
+            QCOMPARE(window.findChild<QSpinBox *>("spnRetention")->value(), 90);
+            QCOMPARE(window.findChild<QDateEdit *>("dtpExamDate")->date(), QDate(2027, 2, 1));
+            window.findChild<QSpinBox *>("spnRetention")->setValue(percent);
+            window.findChild<QCheckBox *>("chkExamDate")->setChecked(date.isValid());
+            if (date.isValid()) window.findChild<QDateEdit *>("dtpExamDate")->setDate(date);
+            (ok ? window.cmdOk() : window.cmdCancel())->click();
+        });
+        button->click();
+        QVERIFY(answered);
+        // velk is killed here: nothing else is saved.
+    }
+    platform::setClock(nullptr);
+    QCOMPARE(QString::fromUtf8(testsupport::readAll(state.filePath(state.PreferencesFileName)))
+                 .remove(QRegularExpression(QStringLiteral("studysettings.size=.*\n"))),
+             stored);
+    AppState next = testsupport::stateIn(dir.path());
+    core::readCandidateFiles(next);
+    QCOMPARE(core::desiredRetention(next.Preferences), ok ? percent / 100.0 : 0.90);
+    QCOMPARE(core::examinationDate(next.Preferences), ok ? (date.isValid() ? std::optional<QDate>(date) : std::nullopt)
+                                                         : std::optional<QDate>(QDate(2027, 2, 1)));
 }
 
 QTEST_MAIN(TestOptions)
