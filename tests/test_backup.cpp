@@ -109,6 +109,19 @@ QByteArray rawZip(const QList<RawEntry> &entries, bool stored = false) {
     return out;
 }
 
+// The zip with the file type of its first central directory entry changed (in the Unix mode that the
+// external attributes carry), as a tool elsewhere could store a device or a pipe.
+QByteArray withFileType(QByteArray zip, quint16 type) {
+    const qsizetype central = zip.indexOf(QByteArrayView("PK\x01\x02", 4));
+    if (central < 0) return {};
+    const qsizetype high = central + 40;
+    const auto mode = static_cast<quint16>((quint8(zip[high]) | quint8(zip[high + 1]) << 8) & 07777);
+    const quint16 changed = type | mode;
+    zip[high] = char(changed & 0xff);
+    zip[high + 1] = char(changed >> 8);
+    return zip;
+}
+
 QByteArray validZip() {
     return rawZip({{"rireki", QByteArray("42100031*1200\r\n").repeated(3), AE_IFREG, {}, false, true},
                    {"fusen", "4210009\r\n", AE_IFREG, {}, false, true}});
@@ -231,6 +244,8 @@ void TestBackup::hostileArchivesChangeNothing_data() {
                                    << "「/tmp/rireki」は、読み込む先のフォルダーの外";
     QTest::newRow("drive letter") << rawZip({{"C:\\rireki", history}}) << "フォルダーの外";
     QTest::newRow("symbolic link") << rawZip({{"rireki", {}, AE_IFLNK, "/etc/passwd"}}) << "「rireki」はリンクです";
+    QTest::newRow("device") << withFileType(rawZip({{"rireki", history}}), 0020000)
+                            << "「rireki」は装置などの特殊なファイルです";
     QTest::newRow("folder") << rawZip({{"rireki/", {}, AE_IFDIR}}) << "フォルダーです";
     QTest::newRow("name the list does not hold")
         << rawZip({{"data", "x"}}) << "「data」は velk のデータファイルではありません";
