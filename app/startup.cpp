@@ -1,9 +1,11 @@
 #include "app/startup.h"
 
 #include "app/close_requests.h"
+#include "app/command_line.h"
 #include "app/menu_requests.h"
 #include "assets/art.h"
 #include "core/app_state.h"
+#include "core/backup.h"
 #include "core/candidate_files.h"
 #include "core/installation_folder.h"
 #include "core/messages.h"
@@ -18,8 +20,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace app {
 
@@ -102,6 +106,9 @@ Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSizeF screenPixels = screen ? QSizeF(screen->size()) : QSizeF(1024, 768);
     core::setStartPosition(state, screenPixels * platform::kTwipsPerPixel);
+    // A restore cut short is finished (or dropped) before any file is read.
+    const QString restoreNotice = backup::finishInterruptedRestore(state);
+    if (!restoreNotice.isEmpty()) platform::messageBoxes().ok(nullptr, core::kMessageTitle, restoreNotice);
     if (!core::loadFiles(state, bankCacheFolder)) {
         platform::messageBoxes().ok(nullptr, state.TitleText, core::kBankUnreadableMessage);
         return {nullptr, nullptr, 1};
@@ -134,6 +141,7 @@ Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
 int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &onMenuShown) {
     // Everything runs on this thread, which is therefore Qt's main thread: QApplication is the first Qt
     // object of the program, and nothing is read beside it.
+    if (isCommandLineRun(argc, argv)) return runCommandLine(argc, argv);
     catchCloseRequests();
     // Plain data, no Qt object; it outlives every window, whose texts may point into the files it keeps.
     core::AppState state;
@@ -156,7 +164,18 @@ int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &on
     closeOnRequest(menuWindow);
     menuWindow.show();
     if (onMenuShown) onMenuShown(menuWindow);
-    return application.exec();
+    // The day's first backup once the menu is up: the UI thread only reads the files as last saved.
+    QTimer::singleShot(0, &menuWindow, [&state, &menuWindow] {
+        QPointer<QWidget> menu(&menuWindow);
+        backup::startDailyBackup(state, [menu](const QString &problem) {
+            QMetaObject::invokeMethod(
+                qApp, [menu, problem] { platform::messageBoxes().ok(menu, core::kMessageTitle, problem); },
+                Qt::QueuedConnection);
+        });
+    });
+    const int status = application.exec();
+    backup::waitForBackgroundBackups();
+    return status;
 }
 
 } // namespace app

@@ -59,17 +59,23 @@ const std::vector<CandidateFile> &candidateFiles() {
     // The limits stand far above any real file and far below what would exhaust the memory.
     static const std::vector<CandidateFile> files{
         {&AppState::HistoryFileName, FileEncoding::CodePage932CrLf, FileWriting::WholeFile, 16 * kMiB,
-         WhenDamaged::StartEmptyKeepAside, true, false, true, readHistory, historyLeftAsIs, saveHistory},
+         WhenDamaged::StartEmptyKeepAside, true, false, true, readHistory, historyLeftAsIs, saveHistory,
+         &AppState::HistoryUnreadable},
         {&AppState::FlagFileName, FileEncoding::CodePage932CrLf, FileWriting::WholeFile, 16 * kMiB,
-         WhenDamaged::StartEmptyKeepAside, true, false, true, readFlags, nullptr, saveFlags},
+         WhenDamaged::StartEmptyKeepAside, true, false, true, readFlags, nullptr, saveFlags,
+         &AppState::FlagsUnreadable},
         {&AppState::SettingsFileName, FileEncoding::CodePage932CrLf, FileWriting::WholeFile, kMiB,
-         WhenDamaged::DefaultsLeaveAsIs, true, false, true, readSettings, settingsLeftAsIs, saveSettings},
+         WhenDamaged::DefaultsLeaveAsIs, true, false, true, readSettings, settingsLeftAsIs, saveSettings,
+         &AppState::SettingsUnreadable},
         // Read with "set1": a "set1" that cannot be read leaves it unread.
         {&AppState::GenreFileName, FileEncoding::CodePage932CrLf, FileWriting::WholeFile, kMiB,
-         WhenDamaged::DefaultsLeaveAsIs, true, false, true, nullptr, settingsLeftAsIs, saveGenreSelection},
+         WhenDamaged::DefaultsLeaveAsIs, true, false, true, nullptr, settingsLeftAsIs, saveGenreSelection,
+         &AppState::SettingsUnreadable},
         {&AppState::PreferencesFileName, FileEncoding::Utf8Lf, FileWriting::WholeFile, kMiB,
-         WhenDamaged::StartEmptyKeepAside, true, true, true, readPreferences, nullptr, savePreferences},
+         WhenDamaged::StartEmptyKeepAside, true, true, true, readPreferences, nullptr, savePreferences,
+         &AppState::PreferencesUnreadable},
         // Last: it is read against the bank and the history (the seeding at the first start after upgrading).
+        // Every byte string reads (a line it cannot use is skipped and counted), so it has no unreadable flag.
         {&AppState::AnswerLogFileName, FileEncoding::Utf8Lf, FileWriting::AppendedTo, kAnswerLogSizeLimit,
          WhenDamaged::DefaultsLeaveAsIs, false, false, true, readAnswerLogFile, nullptr, answerLogSavedAsItGoes},
     };

@@ -40,6 +40,9 @@ struct CandidateFile {
     bool (*leftAsIs)(const AppState &state);
     // Writes it atomically from the state.
     SaveOutcome (*save)(AppState &state);
+    // Set by the reader when the file exists but velk cannot read it (it is then kept aside or left as it
+    // is): how an archive's copy is checked before a restore. None for a file that every byte string reads.
+    bool AppState::*unreadable = nullptr;
 };
 
 // In the order they are read and saved.

@@ -10,6 +10,7 @@ namespace {
 const QString kRetentionKey = QStringLiteral("review.retention");
 const QString kExaminationDateKey = QStringLiteral("exam.date");
 const QString kSkippedLinesKey = QStringLiteral("kaitolog.skipped");
+const QString kBackupSecondFolderKey = QStringLiteral("backup.second_folder");
 } // namespace
 
 double desiredRetention(const Preferences &preferences) {
@@ -52,6 +53,15 @@ void setReportedSkippedLines(Preferences &preferences, const SkippedLines &skipp
     QStringList counts;
     for (const int n : skipped) counts.append(QString::number(n));
     preferences.setValue(kSkippedLinesKey, counts.join(QLatin1Char(',')));
+QString backupSecondFolder(const Preferences &preferences) {
+    return preferences.value(kBackupSecondFolderKey).trimmed();
+}
+
+void setBackupSecondFolder(Preferences &preferences, const QString &folder) {
+    if (folder.trimmed().isEmpty())
+        preferences.remove(kBackupSecondFolderKey);
+    else
+        preferences.setValue(kBackupSecondFolderKey, folder.trimmed());
 }
 
 } // namespace core

@@ -26,5 +26,8 @@ void setExaminationDate(Preferences &preferences, std::optional<QDate> date);
 // more are skipped.
 SkippedLines reportedSkippedLines(const Preferences &preferences);
 void setReportedSkippedLines(Preferences &preferences, const SkippedLines &skipped);
+// A second folder that every backup is also written to (a USB stick, a synced folder); empty when none.
+QString backupSecondFolder(const Preferences &preferences);
+void setBackupSecondFolder(Preferences &preferences, const QString &folder);
 
 } // namespace core

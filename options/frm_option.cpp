@@ -2,6 +2,9 @@
 
 #include "ui_frm_option.h"
 
+#include "options/frm_restore.h"
+#include "platform/clock.h"
+
 #include "core/app_state.h"
 #include "core/genre_table.h"
 #include "core/history_file.h"
@@ -15,6 +18,9 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +75,7 @@ FrmOption::FrmOption(core::AppState &state, QWidget *menu)
     connect(ui->cmdHelp, &QPushButton::clicked, this, &FrmOption::cmdHelp_Click);
     connect(ui->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     addOwnButtons();
+    addBackupButtons();
 
     loadStoredOptions();
 }
@@ -95,6 +102,10 @@ void FrmOption::addOwnButtons() {
 void FrmOption::loadStoredOptions() {
     setWindowTitle(QStringLiteral("オプション"));
     core::placeMainWindow(*this, state_);
+    showStoredOptions();
+}
+
+void FrmOption::showStoredOptions() {
     const OptionForm stored = readOptionForm(state_);
     optGenre[stored.mode == core::SelectionMode::ByGenre ? 0 : 1]->setChecked(true);
     ui->cmdNenji->setCurrentIndex(stored.examRow);
@@ -160,7 +171,116 @@ void FrmOption::cmdClear2_Click() {
     reportClear(clearHistory(state_));
 }
 
+void FrmOption::addBackupButtons() {
+    // Below 学習の設定, in the room between the left and right groups; the form itself is unchanged.
+    const auto add = [this](const QString &name, const QString &caption, const QString &tip, int y) {
+        auto *button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        button->setFont(ui->cmdClear1->font());
+        button->setAutoDefault(false);
+        button->setToolTip(tip);
+        button->setGeometry(272, y, 196, 32);
+        return button;
+    };
+    cmdRestoreBackup =
+        add(QStringLiteral("cmdRestoreBackup"), QStringLiteral("バックアップから復元"),
+            QStringLiteral("自動で作られたバックアップの一覧から選んで、その時点のデータに戻します"), 304);
+    cmdExportData = add(QStringLiteral("cmdExportData"), QStringLiteral("データを書き出す"),
+                        QStringLiteral("解答履歴と設定を zip ファイルにまとめて、選んだ場所に保存します"), 344);
+    cmdImportData = add(QStringLiteral("cmdImportData"), QStringLiteral("データを読み込む"),
+                        QStringLiteral("書き出した zip ファイルを確かめてから、そのデータに置き換えます"), 384);
+    connect(cmdRestoreBackup, &QPushButton::clicked, this, &FrmOption::cmdRestoreBackup_Click);
+    connect(cmdExportData, &QPushButton::clicked, this, &FrmOption::cmdExportData_Click);
+    connect(cmdImportData, &QPushButton::clicked, this, &FrmOption::cmdImportData_Click);
+    // After the choices on the left, before the clear buttons on the right.
+    setTabOrder(ui->optPic_1, cmdRestoreBackup);
+    setTabOrder(cmdRestoreBackup, cmdExportData);
+    setTabOrder(cmdExportData, cmdImportData);
+    setTabOrder(cmdImportData, ui->cmdClear1);
+}
+
+void FrmOption::cmdRestoreBackup_Click() {
+    backup::waitForBackgroundBackups();
+    const auto backups = backup::listBackups(backup::backupFolders(state_));
+    if (backups.empty()) {
+        platform::messageBoxes().ok(this, core::kMessageTitle,
+                                    QStringLiteral("バックアップがまだありません。\n"
+                                                   "バックアップは、毎日最初に velk を起動したときに作られます。"));
+        return;
+    }
+    FrmRestore list(backups, state_, this);
+    if (list.exec() != QDialog::Accepted || list.chosenPath().isEmpty()) return;
+    restoreFrom(list.chosenPath(), backup::Reason::Restore);
+}
+
+bool FrmOption::restoreFrom(const QString &path, backup::Reason reason) {
+    const backup::CheckedArchive archive = backup::checkArchiveFile(path, state_);
+    if (!archive.problem.isEmpty()) {
+        platform::messageBoxes().ok(this, core::kMessageTitle, archive.problem);
+        return false;
+    }
+    QString question;
+    if (const auto info = backup::parseBackupFileName(QFileInfo(path).fileName()))
+        question = QStringLiteral("%1 のバックアップ（%2、解答 %3）に戻します。")
+                       .arg(info->time.toString(QStringLiteral("yyyy/MM/dd HH:mm")), backup::reasonText(info->reason),
+                            answersText(archive.historyRecords, archive.logLines));
+    else
+        question = QStringLiteral("「%1」のデータ（解答 %2）に置き換えます。")
+                       .arg(QFileInfo(path).fileName(), answersText(archive.historyRecords, archive.logLines));
+    question += QStringLiteral("\n今のデータは、置き換える前にバックアップします。");
+    if (!archive.notHeld.isEmpty())
+        question += QStringLiteral("\nこのファイルにない「%1」は、今のまま残します。")
+                        .arg(archive.notHeld.join(QStringLiteral("」「")));
+    for (const QString &note : archive.notes) question += QLatin1Char('\n') + note;
+    question += QStringLiteral("\nよろしいですか？");
+    if (!platform::messageBoxes().yesNo(this, core::kMessageTitle, question)) return false;
+
+    QString warning;
+    if (const auto problem = backup::writeBeforeAction(state_, reason, &warning)) {
+        platform::messageBoxes().ok(this, core::kMessageTitle, *problem);
+        return false;
+    }
+    if (const auto problem = backup::restoreArchive(state_, archive)) {
+        platform::messageBoxes().ok(this, core::kMessageTitle, *problem);
+        return false;
+    }
+    // The controls show the restored options, and closing stores them, not the ones before.
+    showStoredOptions();
+    QString done = QStringLiteral("復元しました。");
+    if (!warning.isEmpty()) done += QLatin1Char('\n') + warning;
+    platform::messageBoxes().ok(this, core::kMessageTitle, done);
+    return true;
+}
+
+void FrmOption::cmdExportData_Click() {
+    const QString suggested = QDir::home().filePath(
+        QStringLiteral("velk-data-%1.zip").arg(platform::clock().now().toString(QStringLiteral("yyyyMMdd"))));
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("データを書き出す"), suggested,
+                                                      QStringLiteral("zip ファイル (*.zip)"));
+    if (path.isEmpty()) return;
+    if (const auto problem = backup::exportData(state_, path)) {
+        platform::messageBoxes().ok(this, core::kMessageTitle, *problem);
+        return;
+    }
+    platform::messageBoxes().ok(this, core::kMessageTitle,
+                                QStringLiteral("「%1」に書き出しました。\nほかのコンピューターの velk で"
+                                               "「データを読み込む」を使うと、このデータを続きから使えます。")
+                                    .arg(QDir::toNativeSeparators(path)));
+}
+
+void FrmOption::cmdImportData_Click() {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("データを読み込む"), QDir::homePath(),
+                                                      QStringLiteral("zip ファイル (*.zip);;すべてのファイル (*)"));
+    if (path.isEmpty()) return;
+    restoreFrom(path, backup::Reason::Import);
+}
+
 void FrmOption::reportClear(const ClearOutcome &outcome) {
+    if (!outcome.backupProblem.isEmpty()) {
+        platform::messageBoxes().ok(this, core::kMessageTitle, outcome.backupProblem);
+        return;
+    }
+    if (!outcome.backupWarning.isEmpty()) platform::messageBoxes().ok(this, core::kMessageTitle, outcome.backupWarning);
     if (outcome.saveFailures.isEmpty()) return;
     QString text = core::saveFailureMessage(outcome.saveFailures, state_.ChangedOnDisk);
     if (!outcome.cleared) text += QStringLiteral("\n解答履歴はクリアしていません。");

@@ -1,5 +1,6 @@
 #pragma once
 // The options window: how the next runs choose their questions, and the two clear commands.
+#include "core/backup.h"
 #include "options/option_logic.h"
 
 #include <QPointer>
@@ -36,6 +37,15 @@ public:
     // 学習の設定, in the free room.
     QPushButton *cmdStudySettings() const { return cmdStudySettings_; }
 
+    // velk's own buttons in the room between the two groups.
+    QPushButton *cmdRestoreBackup = nullptr;
+    QPushButton *cmdExportData = nullptr;
+    QPushButton *cmdImportData = nullptr;
+
+    // Checks the archive at path, asks, backs up the files of the moment and restores; what the user is
+    // told goes through the message boxes. True when the files were replaced.
+    bool restoreFrom(const QString &path, backup::Reason reason);
+
 protected:
     // The window unloads by スタート画面へ or by the close box alike.
     void closeEvent(QCloseEvent *event) override;
@@ -44,6 +54,11 @@ protected:
 private:
     void addOwnButtons();
     void loadStoredOptions();
+    void showStoredOptions();
+    void addBackupButtons();
+    void cmdRestoreBackup_Click();
+    void cmdExportData_Click();
+    void cmdImportData_Click();
     void optGenre_Click(int index);
     void cmdNenji_TextEdited();
     void selectNoRowKeepingText();

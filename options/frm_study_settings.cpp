@@ -14,9 +14,13 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -86,12 +90,57 @@ SettingRow examinationDateRow(const core::Preferences &preferences, QWidget *par
             }};
 }
 
+SettingRow backupFolderRow(const core::Preferences &preferences, QWidget *parent) {
+    auto *editor = new QWidget(parent);
+    editor->setObjectName(QStringLiteral("backupFolderEditor"));
+    auto *path = new QLineEdit(editor);
+    path->setObjectName(QStringLiteral("txtBackupFolder"));
+    path->setPlaceholderText(QStringLiteral("なし"));
+    path->setAccessibleName(QStringLiteral("バックアップのもう一つの保存先"));
+    path->setText(QDir::toNativeSeparators(core::backupSecondFolder(preferences)));
+    auto *choose = new QPushButton(QStringLiteral("選ぶ..."), editor);
+    choose->setObjectName(QStringLiteral("cmdChooseBackupFolder"));
+    choose->setAutoDefault(false);
+    auto *layout = new QHBoxLayout(editor);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(path, 1);
+    layout->addWidget(choose);
+    QObject::connect(choose, &QPushButton::clicked, editor, [path, editor] {
+        const QString chosen = QFileDialog::getExistingDirectory(
+            editor, QStringLiteral("バックアップのもう一つの保存先"),
+            path->text().isEmpty() ? QDir::homePath() : QDir::fromNativeSeparators(path->text()));
+        if (!chosen.isEmpty()) path->setText(QDir::toNativeSeparators(chosen));
+    });
+    QWidget::setTabOrder(path, choose);
+
+    return {QStringLiteral("バックアップ(&B)"),
+            QStringLiteral("毎日のバックアップを、インストールフォルダーの「バックアップ」に加えてこのフォルダーにも"
+                           "作ります（USB メモリーや、同期しているフォルダーなど）。空にするとなしになります。"),
+            editor,
+            [path] {
+                const QString folder = QDir::fromNativeSeparators(path->text().trimmed());
+                if (folder.isEmpty()) return QString();
+                const QFileInfo info(folder);
+                if (!info.isDir())
+                    return QStringLiteral("バックアップの保存先「%1」はフォルダーではないか、見つかりません。")
+                        .arg(path->text());
+                if (!info.isWritable())
+                    return QStringLiteral("バックアップの保存先「%1」には書き込めません。").arg(path->text());
+                return QString();
+            },
+            [path](core::Preferences &kept) {
+                const QString folder = QDir::fromNativeSeparators(path->text().trimmed());
+                core::setBackupSecondFolder(kept, folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath());
+            }};
+}
+
 } // namespace
 
 std::vector<SettingRow> studySettingRows(const core::Preferences &preferences, QWidget *parent) {
     std::vector<SettingRow> rows;
     rows.push_back(retentionRow(preferences, parent));
     rows.push_back(examinationDateRow(preferences, parent));
+    rows.push_back(backupFolderRow(preferences, parent));
     return rows;
 }
 

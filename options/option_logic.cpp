@@ -1,5 +1,6 @@
 #include "options/option_logic.h"
 
+#include "core/backup.h"
 #include "core/candidate_files.h"
 #include "core/history_file.h"
 
@@ -45,6 +46,12 @@ ClearOutcome clearExclusions(core::AppState &state) {
     ClearOutcome outcome;
     outcome.cleared = true;
     if (state.QuestionHistory.isEmpty()) return outcome;
+    if (const auto problem =
+            backup::writeBeforeAction(state, backup::Reason::ClearExclusions, &outcome.backupWarning)) {
+        outcome.cleared = false;
+        outcome.backupProblem = *problem;
+        return outcome;
+    }
     state.QuestionHistory.clearExclusions();
     outcome.saveFailures = core::saveFiles(state);
     return outcome;
@@ -54,6 +61,10 @@ ClearOutcome clearHistory(core::AppState &state) {
     ClearOutcome outcome;
     if (state.QuestionHistory.isEmpty()) {
         outcome.cleared = true;
+        return outcome;
+    }
+    if (const auto problem = backup::writeBeforeAction(state, backup::Reason::ClearHistory, &outcome.backupWarning)) {
+        outcome.backupProblem = *problem;
         return outcome;
     }
     if (!core::keepHistoryCopy(state)) {

@@ -46,8 +46,12 @@ inline const QString kClearHistoryQuestion = QStringLiteral("回答履歴を全�
 struct ClearOutcome {
     bool cleared = false;
     QStringList saveFailures;
+    // The backup written just before: a problem that stopped the clear, or one with a second folder only.
+    QString backupProblem;
+    QString backupWarning;
 };
 
+// Each clear first writes a backup (backup::writeBeforeAction) and does nothing when it cannot.
 // After Yes to 不出題問題のクリア: the history's exclusions are cleared, and the files are saved at once.
 ClearOutcome clearExclusions(core::AppState &state);
 

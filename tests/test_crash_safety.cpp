@@ -3,6 +3,9 @@
 #include "core/app_state.h"
 #include "core/candidate_files.h"
 
+#include "core/backup_archive.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,7 +43,8 @@ bool isAnswerLine(const QByteArray &line) {
 
 class Velk {
 public:
-    explicit Velk(const QString &folder, const QString &script) {
+    explicit Velk(const QString &folder, const QString &script, const QStringList &arguments = {},
+                  const QString &killAfterRestoreStep = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(VELK_DRIVER_PLUGINS));
@@ -52,10 +56,12 @@ public:
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        if (!killAfterRestoreStep.isEmpty())
+            env.insert(QStringLiteral("VELK_TEST_KILL_AFTER_RESTORE_STEP"), killAfterRestoreStep);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(folder);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(VELK_PATH), {});
+        process.start(QStringLiteral(VELK_PATH), arguments);
     }
     ~Velk() {
         if (process.state() != QProcess::NotRunning) {
@@ -97,6 +103,7 @@ private slots:
     void killedVelkLeavesWholeFiles_data();
     void killedVelkLeavesWholeFiles();
     void killedVelkKeepsEveryVerdictInTheLog();
+    void killedRestoreLeavesAWholeSet();
 };
 
 void TestCrashSafety::killedVelkLeavesWholeFiles_data() {
@@ -204,6 +211,60 @@ void TestCrashSafety::killedVelkKeepsEveryVerdictInTheLog() {
         QCOMPARE(entry.kind, core::RunKind::Drill);
     }
     QCOMPARE(state.AnswerLog.skippedTotal(), 0);
+// velk --restore killed after each of its steps in turn: the next start finds the whole old set or the whole
+// new one, never a mix, and once a kill has left the new one every later kill does too.
+void TestCrashSafety::killedRestoreLeavesAWholeSet() {
+    const QStringList names{"rireki", "fusen", "set1", "set2"};
+    const QList<QByteArray> before{earlierHistory(), "4210003\r\n", kSet1, kSet2};
+    const QList<QByteArray> after{QByteArray("42100031*1200\r\n").repeated(30), "4210007\r\n",
+                                  "0\r\n0\r\n1\r\n0\r\n*\r\n", QByteArray("1\r\n").repeated(9) + "0\r\n"};
+    std::vector<backup::ArchiveEntry> entries;
+    for (qsizetype k = 0; k < names.size(); ++k) entries.push_back({names[k], after[k]});
+    entries.push_back({QStringLiteral("velk.ini"), "marker=new\n"});
+    const auto zip = backup::zipArchive(entries, QDateTime::currentDateTime());
+    QVERIFY(zip);
+
+    bool sawNew = false;
+    bool finished = false;
+    for (int step = 1; step <= 40 && !finished; ++step) {
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DATA), dir.filePath(QStringLiteral("data"))));
+        for (qsizetype k = 0; k < names.size(); ++k) writeAll(dir.filePath(names[k]), before[k]);
+        writeAll(dir.filePath(QStringLiteral("velk.ini")), "marker=old\n");
+        writeAll(dir.filePath(QStringLiteral("new.zip")), *zip);
+        {
+            Velk velk(dir.path(), QStringLiteral("end"), {QStringLiteral("--restore"), QStringLiteral("new.zip")},
+                      QString::number(step));
+            QVERIFY(velk.process.waitForFinished(60000));
+            finished = velk.process.exitStatus() == QProcess::NormalExit;
+            if (finished) QCOMPARE(velk.process.exitCode(), 0);
+        }
+        {
+            Velk velk(dir.path(), QStringLiteral("end"));
+            QVERIFY(velk.process.waitForFinished(60000));
+            QCOMPARE(velk.process.exitCode(), 0);
+            while (velk.process.canReadLine()) {
+                const QByteArray line = velk.process.readLine().trimmed();
+                if (line.startsWith("message:"))
+                    QVERIFY2(line.contains(QStringLiteral("前回の復元が途中で止まっていた").toUtf8()),
+                             line.constData());
+            }
+        }
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral(".velk-restore"))));
+        bool allOld = readAll(dir.filePath(QStringLiteral("velk.ini"))).contains("marker=old");
+        bool allNew = readAll(dir.filePath(QStringLiteral("velk.ini"))).contains("marker=new");
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            const QByteArray now = readAll(dir.filePath(names[k]));
+            allOld = allOld && now == before[k];
+            allNew = allNew && now == after[k];
+        }
+        QVERIFY2(allOld != allNew, qPrintable(QStringLiteral("a mixed set after a kill at step %1").arg(step)));
+        if (sawNew) QVERIFY2(allNew, qPrintable(QStringLiteral("the old set back after step %1").arg(step)));
+        sawNew = sawNew || allNew;
+        if (finished) QVERIFY(allNew);
+    }
+    QVERIFY(finished);
+    QVERIFY(sawNew);
 }
 
 QTEST_GUILESS_MAIN(TestCrashSafety)
