@@ -7,6 +7,22 @@ namespace core {
 namespace {
 const QString kRetentionKey = QStringLiteral("review.retention");
 const QString kExaminationDateKey = QStringLiteral("exam.date");
+const QString kTextPercentKey = QStringLiteral("text.percent");
+const QString kFigureBesideKey = QStringLiteral("figure.beside");
+const QString kMarkAnswersKey = QStringLiteral("judging.marks");
+
+bool flag(const Preferences &preferences, const QString &key)
+{
+    return preferences.value(key) == QLatin1String("1");
+}
+
+void setFlag(Preferences &preferences, const QString &key, bool on)
+{
+    if (on)
+        preferences.setValue(key, QStringLiteral("1"));
+    else
+        preferences.remove(key);
+}
 } // namespace
 
 double desiredRetention(const Preferences &preferences)
@@ -38,6 +54,45 @@ void setExaminationDate(Preferences &preferences, std::optional<QDate> date)
         preferences.setValue(kExaminationDateKey, date->toString(Qt::ISODate));
     else
         preferences.remove(kExaminationDateKey);
+}
+
+int textPercent(const Preferences &preferences)
+{
+    bool ok = false;
+    const int stored = preferences.value(kTextPercentKey).toInt(&ok);
+    if (!ok)
+        return kDefaultTextPercent;
+    return std::clamp(stored, kMinimumTextPercent, kMaximumTextPercent);
+}
+
+void setTextPercent(Preferences &preferences, int percent)
+{
+    const int clamped = std::clamp(percent, kMinimumTextPercent, kMaximumTextPercent);
+    // The default is not written, so that the file of someone who never changed it stays as it was.
+    if (clamped == kDefaultTextPercent)
+        preferences.remove(kTextPercentKey);
+    else
+        preferences.setValue(kTextPercentKey, QString::number(clamped));
+}
+
+bool figureBesideQuestion(const Preferences &preferences)
+{
+    return flag(preferences, kFigureBesideKey);
+}
+
+void setFigureBesideQuestion(Preferences &preferences, bool on)
+{
+    setFlag(preferences, kFigureBesideKey, on);
+}
+
+bool markAnswersAfterJudging(const Preferences &preferences)
+{
+    return flag(preferences, kMarkAnswersKey);
+}
+
+void setMarkAnswersAfterJudging(Preferences &preferences, bool on)
+{
+    setFlag(preferences, kMarkAnswersKey, on);
 }
 
 } // namespace core
