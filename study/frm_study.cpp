@@ -4,11 +4,13 @@
 #include "core/flag_file.h"
 #include "core/genre_table.h"
 #include "core/option_values.h"
+#include "core/study_settings.h"
 #include "core/window_navigation.h"
 #include "drill/figure_search.h"
 #include "help/help_window.h"
 #include "platform/focus_frame.h"
 #include "platform/random_source.h"
+#include "platform/screen_fit.h"
 #include "platform/twips_shapes.h"
 #include "platform/window_geometry.h"
 #include "platform/window_keys.h"
@@ -24,8 +26,15 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QToolTip>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace study {
 namespace {
@@ -260,7 +269,7 @@ bool LevelBars::event(QEvent *event) {
 
 // ---- the window -------------------------------------------------------------------------------------------
 
-FrmStudy::FrmStudy(core::AppState &state, QWidget *menu, int genre)
+FrmStudy::FrmStudy(core::AppState &state, QWidget *menu, int genre, bool weakOnly)
     : QWidget(nullptr), state_(state), menu_(menu), index_(buildIndex(state)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FrmStudy"));
@@ -276,7 +285,27 @@ FrmStudy::FrmStudy(core::AppState &state, QWidget *menu, int genre)
     setUpControls();
     picLevels->setCounts(levelCounts(index_.entries));
     if (genre >= 1 && genre <= core::kGenreCount) cboGenre->setCurrentIndex(genre);
+    if (weakOnly) {
+        for (int level = 0; level < kMasteryCount; ++level) {
+            const auto mastery = static_cast<Mastery>(level);
+            const QSignalBlocker quiet(chkLevel[static_cast<size_t>(level)]);
+            chkLevel[static_cast<size_t>(level)]->setChecked(mastery == Mastery::Wrong || mastery == Mastery::Once);
+        }
+    }
     applyFilter();
+    applyTextSize();
+    // 文字の大きさ, as in the question window.
+    const auto textKeys = [this](std::initializer_list<QKeySequence> keys, std::function<int()> percent) {
+        for (const QKeySequence &key : keys)
+            connect(new QShortcut(key, this), &QShortcut::activated, this,
+                    [this, percent] { changeTextSize(percent()); });
+    };
+    textKeys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
+              QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Semicolon)},
+             [this] { return core::textPercent(state_.Preferences) + core::kTextPercentStep; });
+    textKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+             [this] { return core::textPercent(state_.Preferences) - core::kTextPercentStep; });
+    textKeys({QKeySequence(Qt::CTRL | Qt::Key_0)}, [] { return core::kDefaultTextPercent; });
     platform::showFocusFrame(*this);
     txtSearch->setFocus();
 }
@@ -398,9 +427,7 @@ void FrmStudy::setUpControls() {
     txtDetail->setReadOnly(true);
     txtDetail->setTabChangesFocus(true);
     txtDetail->setUndoRedoEnabled(false);
-    QFont detailFont(QStringLiteral("ＭＳ ゴシック"));
-    detailFont.setPointSizeF(10.5);
-    txtDetail->setFont(detailFont);
+    txtDetail->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     txtDetail->setPlaceholderText(QStringLiteral(
         "一覧で問題を選んで Enter キーを押すか、ダブルクリックすると、ここに問題と解答・解説を表示します。"));
     place(txtDetail, layout::detail);
@@ -480,9 +507,49 @@ void FrmStudy::applyFilter() {
     cmdDrill->setEnabled(count > 0);
 }
 
+void FrmStudy::applyTextSize() {
+    QFont detailFont(QStringLiteral("ＭＳ ゴシック"));
+    detailFont.setPointSizeF(10.5 * core::textPercent(state_.Preferences) / 100.0);
+    platform::setDesignFont(*txtDetail, detailFont);
+}
+
+void FrmStudy::changeTextSize(int percent) {
+    core::setTextPercent(state_.Preferences, percent);
+    applyTextSize();
+}
+
+void FrmStudy::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // Shown again after a run from the list: the results have changed.
+    if (std::exchange(shownBefore_, true)) refreshAfterRun();
+}
+
+void FrmStudy::refreshAfterRun() {
+    const int scrolled = lstQuestions->verticalScrollBar()->value();
+    const QModelIndex current = lstQuestions->currentIndex();
+    const int currentEntry = current.isValid() ? model_->entryAt(current.row()) : -1;
+    const std::int64_t shown = shownIndex_;
+    // The bank has not changed, so every question keeps its place among the entries.
+    index_.entries = buildIndex(state_).entries;
+    picLevels->setCounts(levelCounts(index_.entries));
+    lastFilter_ = StudyFilter{};
+    model_->setRows({});
+    applyFilter();
+    const std::vector<int> &rows = model_->rows();
+    if (const auto row = std::find(rows.begin(), rows.end(), currentEntry); row != rows.end())
+        lstQuestions->setCurrentIndex(model_->index(static_cast<int>(row - rows.begin()), 0));
+    lstQuestions->verticalScrollBar()->setValue(scrolled);
+    for (size_t entry = 0; entry < index_.entries.size(); ++entry)
+        if (shown != 0 && index_.entries[entry].index == shown) showDetailOf(static_cast<int>(entry));
+}
+
 void FrmStudy::showDetail(const QModelIndex &index) {
     if (!index.isValid()) return;
-    const StudyEntry &entry = index_.entries[static_cast<size_t>(model_->entryAt(index.row()))];
+    showDetailOf(model_->entryAt(index.row()));
+}
+
+void FrmStudy::showDetailOf(int position) {
+    const StudyEntry &entry = index_.entries[static_cast<size_t>(position)];
     shownIndex_ = entry.index;
     const core::QuestionRecord &question = state_.QuestionBank.question(entry.index);
     QString text = questionWithAnswer(state_, entry.index);
@@ -568,8 +635,8 @@ bool FrmStudy::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-FrmStudy *openStudyWindow(core::AppState &state, QWidget &menu, int genre) {
-    auto *window = new FrmStudy(state, &menu, genre);
+FrmStudy *openStudyWindow(core::AppState &state, QWidget &menu, int genre, bool weakOnly) {
+    auto *window = new FrmStudy(state, &menu, genre, weakOnly);
     window->show();
     menu.hide();
     return window;
