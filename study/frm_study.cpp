@@ -11,6 +11,7 @@
 #include "platform/focus_frame.h"
 #include "platform/random_source.h"
 #include "platform/screen_fit.h"
+#include "platform/twips.h"
 #include "platform/twips_shapes.h"
 #include "platform/window_geometry.h"
 #include "platform/window_keys.h"
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -55,6 +57,8 @@ QFont pGothic(double points, bool bold = false) {
     font.setBold(bold);
     return font;
 }
+
+const QString kSizeKey = QStringLiteral("study.size");
 
 // Where each control stands, in twips (left, top, width, height).
 namespace layout {
@@ -280,9 +284,22 @@ FrmStudy::FrmStudy(core::AppState &state, QWidget *menu, int genre, bool weakOnl
     setPalette(form);
     setAutoFillBackground(true);
     platform::setFixedClientSizeTwips(*this, core::kMainClientWidth, core::kMainClientHeight);
+    setUpControls();
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        designGeometry_.emplace_back(control, control->geometry());
+    // Where the design fits the screen the window can be made larger, and opens at the size it had; on a
+    // smaller screen it keeps its design and is drawn smaller to fit (platform::fitToScreen).
+    const QSize design = size();
+    const QScreen *shown = screen();
+    const QSize available = shown ? shown->availableGeometry().size() : design;
+    if (platform::fitFactor(design, platform::outerRect(*this).size() - design, available) == 1.0) {
+        setMinimumSize(design);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const QSize frame = platform::outerRect(*this).size() - design;
+        resize(state_.Preferences.size(kSizeKey).value_or(design).expandedTo(design).boundedTo(available - frame));
+    }
     core::placeMainWindow(*this, state_);
 
-    setUpControls();
     picLevels->setCounts(levelCounts(index_.entries));
     if (genre >= 1 && genre <= core::kGenreCount) cboGenre->setCurrentIndex(genre);
     if (weakOnly) {
@@ -603,7 +620,38 @@ void FrmStudy::leaveForRun() {
     close();
 }
 
+void FrmStudy::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (minimumSize() == maximumSize()) return;
+    // The list and the detail pane take the room gained; the filters keep to the right, the buttons to
+    // the bottom.
+    const QSize design(platform::twipsToPixels(core::kMainClientWidth),
+                       platform::twipsToPixels(core::kMainClientHeight));
+    const int wider = std::max(0, width() - design.width());
+    const int taller = std::max(0, height() - design.height());
+    const int listTaller = taller / 2;
+    const int right = platform::twipsToPixels(layout::genreCaption.left());
+    const int listTop = platform::twipsToPixels(layout::list.top());
+    const int buttonsTop = platform::twipsToPixels(layout::drill.top());
+    const int rightButtons = platform::twipsToPixels(layout::help.left());
+    for (const auto &[control, box] : designGeometry_) {
+        if (!control) continue;
+        QRect placed = box;
+        if (control == lstQuestions) {
+            placed.adjust(0, 0, wider, listTaller);
+        } else if (control == txtDetail) {
+            placed.adjust(0, listTaller, wider, taller);
+        } else if (box.top() >= buttonsTop) {
+            placed.translate(box.left() >= rightButtons ? wider : 0, taller);
+        } else if (box.top() < listTop && box.left() >= right) {
+            placed.translate(wider, 0);
+        }
+        control->setGeometry(placed);
+    }
+}
+
 void FrmStudy::closeEvent(QCloseEvent *event) {
+    if (minimumSize() != maximumSize()) state_.Preferences.setSize(kSizeKey, size());
     if (!leavingForRun_) core::returnToMenu(state_, *this, menu_);
     event->accept();
 }

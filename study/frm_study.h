@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -112,6 +113,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -134,6 +136,7 @@ private:
     bool leavingForRun_ = false;
     std::int64_t shownIndex_ = 0;
     bool shownBefore_ = false;
+    std::vector<std::pair<QPointer<QWidget>, QRect>> designGeometry_;
 };
 
 // Shows the overview in place of the menu (not modal) and hides the menu.
