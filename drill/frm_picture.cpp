@@ -168,10 +168,12 @@ bool FrmPicture::loadFigure() {
     }
     // A figure larger than the usable screen opens scaled to fit it; one that fits, at its natural size.
     const QScreen *screen = keysTo_ ? keysTo_->screen() : this->screen();
-    const QSize frame = figureViewerOuterSizeTwips({0, 0}) / platform::kTwipsPerPixel;
+    // The frame the window has, or the usual one before it is first shown.
+    const QSize frame = platform::outerRect(*this).size() - size();
     zoom_ = screen ? openingZoom(figure, screen->availableGeometry().size() - frame) : 1.0;
-    const QSize view(std::max(1, static_cast<int>(figure.width() * zoom_)),
-                     std::max(1, static_cast<int>(figure.height() * zoom_)));
+    // Rounded as the drawn figure is, so that at the opening zoom the figure fills the window exactly.
+    const QSize view(std::max(1, static_cast<int>(std::lround(figure.width() * zoom_))),
+                     std::max(1, static_cast<int>(std::lround(figure.height() * zoom_))));
     pan_ = {};
     setFixedSize(view);
     showAtZoom();
