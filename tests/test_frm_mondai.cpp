@@ -398,6 +398,44 @@ private slots:
         QVERIFY(!state_.Preferences.values().contains(QStringLiteral("text.percent")));
     }
 
+    // 正解に印をつける: after 判定 the key shows ○ and a wrong choice ×, in colours apart in lightness; off, the
+    // buttons are as they always were. The next question starts plain.
+    void answerMarksAfterJudging_data() {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void answerMarksAfterJudging() {
+        QFETCH(bool, on);
+        AppState &state = kept(makeState(dir_.path(), 3, QStringLiteral("0"), QStringLiteral("0")));
+        core::setMarkAnswersAfterJudging(state.Preferences, on);
+        QPointer<drill::FrmMondai> window = openOn(state, 1); // the key is ２
+        QTest::mouseClick(window->cmdSelect[0], Qt::LeftButton);
+        QTest::mouseClick(window->cmdSelect[2], Qt::LeftButton);
+        QTest::mouseClick(button(window, "cmdHantei"), Qt::LeftButton);
+        const QStringList captions{window->cmdSelect[0]->text(), window->cmdSelect[1]->text(),
+                                   window->cmdSelect[2]->text(), window->cmdSelect[3]->text()};
+        if (on) {
+            QCOMPARE(captions, (QStringList{QStringLiteral("×【１】"), QStringLiteral("○２"), QStringLiteral("×【３】"),
+                                            QStringLiteral("４")}));
+            const auto grey = [&](int i) {
+                return qGray(window->cmdSelect[i]->palette().color(QPalette::Button).rgb());
+            };
+            const auto text = [&](int i) {
+                return qGray(window->cmdSelect[i]->palette().color(QPalette::ButtonText).rgb());
+            };
+            // In grey the key is dark with light text, a wrong choice light with dark text.
+            QVERIFY(grey(1) < 100 && text(1) > 200);
+            QVERIFY(grey(0) > 150 && text(0) < 60);
+        } else {
+            QCOMPARE(captions, (QStringList{QStringLiteral("【１】"), QStringLiteral("２"), QStringLiteral("【３】"),
+                                            QStringLiteral("４")}));
+        }
+        QTest::mouseClick(button(window, "cmdNext"), Qt::LeftButton);
+        QCOMPARE(window->cmdSelect[1]->text(), QStringLiteral("２"));
+        QCOMPARE(window->cmdSelect[1]->palette().color(QPalette::Button), window->palette().color(QPalette::Button));
+    }
+
     void judgingWithoutAMarkAsksForOne() {
         AppState &state = kept(makeState(dir_.path(), 3, QStringLiteral("0"), QStringLiteral("0")));
         QPointer<drill::FrmMondai> window = drill::openQuestionWindow(state, drill::selectionPlan(state), nullptr);
