@@ -15,13 +15,12 @@ namespace app {
 namespace {
 
 // The study overview in the place of the window that asked for it; a run from its list takes its place
-// in turn, and the question window returns to the menu.
-void openStudy(core::AppState &state, menu::FrmMenu *menu, int genre) {
-    study::FrmStudy *overview = study::openStudyWindow(state, *menu, genre);
-    QObject::connect(overview, &study::FrmStudy::runRequested, overview,
-                     [&state, menu, overview](const drill::RunPlan &plan) {
-                         if (drill::openQuestionWindow(state, plan, menu)) overview->leaveForRun();
-                     });
+// in turn, and the question window returns to the overview, which shows the new results.
+void openStudy(core::AppState &state, menu::FrmMenu *menu, int genre, bool weakOnly = false) {
+    study::FrmStudy *overview = study::openStudyWindow(state, *menu, genre, weakOnly);
+    QObject::connect(
+        overview, &study::FrmStudy::runRequested, overview,
+        [&state, overview](const drill::RunPlan &plan) { drill::openQuestionWindow(state, plan, overview); });
     QObject::connect(overview, &study::FrmStudy::figureRequested, overview,
                      [&state] { drill::showFigureViewer(state); });
 }
@@ -40,6 +39,10 @@ void connectMenuRequests(menu::FrmMenu &menuWindow, core::AppState &state) {
         QObject::connect(graph, &graphs::FrmGraph2::studyRequested, graph, [&state, menu, graph](int genre) {
             graph->close(); // back to the menu, which the overview then replaces
             openStudy(state, menu, genre);
+        });
+        QObject::connect(graph, &graphs::FrmGraph2::weakReviewRequested, graph, [&state, menu, graph] {
+            graph->close();
+            openStudy(state, menu, 0, true);
         });
     });
     QObject::connect(menu, &menu::FrmMenu::studyRequested, menu, [&state, menu] { openStudy(state, menu, 0); });

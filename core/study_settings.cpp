@@ -11,6 +11,21 @@ const QString kRetentionKey = QStringLiteral("review.retention");
 const QString kExaminationDateKey = QStringLiteral("exam.date");
 const QString kSkippedLinesKey = QStringLiteral("kaitolog.skipped");
 const QString kBackupSecondFolderKey = QStringLiteral("backup.second_folder");
+
+const QString kTextPercentKey = QStringLiteral("text.percent");
+const QString kFigureBesideKey = QStringLiteral("figure.beside");
+const QString kMarkAnswersKey = QStringLiteral("judging.marks");
+
+bool flag(const Preferences &preferences, const QString &key) {
+    return preferences.value(key) == QLatin1String("1");
+}
+
+void setFlag(Preferences &preferences, const QString &key, bool on) {
+    if (on)
+        preferences.setValue(key, QStringLiteral("1"));
+    else
+        preferences.remove(key);
+}
 } // namespace
 
 double desiredRetention(const Preferences &preferences) {
@@ -39,8 +54,7 @@ void setExaminationDate(Preferences &preferences, std::optional<QDate> date) {
         preferences.remove(kExaminationDateKey);
 }
 
-SkippedLines reportedSkippedLines(const Preferences &preferences)
-{
+SkippedLines reportedSkippedLines(const Preferences &preferences) {
     SkippedLines skipped{};
     const QStringList counts = preferences.value(kSkippedLinesKey).split(QLatin1Char(','));
     for (int i = 0; i < kSkipReasonCount && i < counts.size(); ++i)
@@ -48,11 +62,12 @@ SkippedLines reportedSkippedLines(const Preferences &preferences)
     return skipped;
 }
 
-void setReportedSkippedLines(Preferences &preferences, const SkippedLines &skipped)
-{
+void setReportedSkippedLines(Preferences &preferences, const SkippedLines &skipped) {
     QStringList counts;
     for (const int n : skipped) counts.append(QString::number(n));
     preferences.setValue(kSkippedLinesKey, counts.join(QLatin1Char(',')));
+}
+
 QString backupSecondFolder(const Preferences &preferences) {
     return preferences.value(kBackupSecondFolderKey).trimmed();
 }
@@ -62,6 +77,38 @@ void setBackupSecondFolder(Preferences &preferences, const QString &folder) {
         preferences.remove(kBackupSecondFolderKey);
     else
         preferences.setValue(kBackupSecondFolderKey, folder.trimmed());
+}
+
+int textPercent(const Preferences &preferences) {
+    bool ok = false;
+    const int stored = preferences.value(kTextPercentKey).toInt(&ok);
+    if (!ok) return kDefaultTextPercent;
+    return std::clamp(stored, kMinimumTextPercent, kMaximumTextPercent);
+}
+
+void setTextPercent(Preferences &preferences, int percent) {
+    const int clamped = std::clamp(percent, kMinimumTextPercent, kMaximumTextPercent);
+    // The default is not written, so that the file of someone who never changed it stays as it was.
+    if (clamped == kDefaultTextPercent)
+        preferences.remove(kTextPercentKey);
+    else
+        preferences.setValue(kTextPercentKey, QString::number(clamped));
+}
+
+bool figureBesideQuestion(const Preferences &preferences) {
+    return flag(preferences, kFigureBesideKey);
+}
+
+void setFigureBesideQuestion(Preferences &preferences, bool on) {
+    setFlag(preferences, kFigureBesideKey, on);
+}
+
+bool markAnswersAfterJudging(const Preferences &preferences) {
+    return flag(preferences, kMarkAnswersKey);
+}
+
+void setMarkAnswersAfterJudging(Preferences &preferences, bool on) {
+    setFlag(preferences, kMarkAnswersKey, on);
 }
 
 } // namespace core

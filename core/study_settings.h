@@ -30,4 +30,21 @@ void setReportedSkippedLines(Preferences &preferences, const SkippedLines &skipp
 QString backupSecondFolder(const Preferences &preferences);
 void setBackupSecondFolder(Preferences &preferences, const QString &folder);
 
+// 文字の大きさ: the question, choices and explanation at 80 % to 200 % of the design; 100 by default.
+inline constexpr int kDefaultTextPercent = 100;
+inline constexpr int kMinimumTextPercent = 80;
+inline constexpr int kMaximumTextPercent = 200;
+// One press of Ctrl++ or Ctrl+−.
+inline constexpr int kTextPercentStep = 10;
+int textPercent(const Preferences &preferences);
+void setTextPercent(Preferences &preferences, int percent);
+
+// 図を問題の横に表示: the figure viewer stands beside the question window. Off by default.
+bool figureBesideQuestion(const Preferences &preferences);
+void setFigureBesideQuestion(Preferences &preferences, bool on);
+
+// 正解に印をつける: after 判定 the choice buttons mark the key (○) and a wrong choice (×). Off by default.
+bool markAnswersAfterJudging(const Preferences &preferences);
+void setMarkAnswersAfterJudging(Preferences &preferences, bool on);
+
 } // namespace core

@@ -11,10 +11,13 @@ namespace core {
 
 void placeMainWindow(QWidget &window, const AppState &state) {
     platform::moveToTwips(window, state.WindowTop, state.WindowLeft);
+    // A form larger than its screen is drawn smaller; where it fits this changes nothing.
+    platform::fitToScreen(window);
     platform::keepOnScreen(window);
 }
 
 void centreSmallWindow(QWidget &window, const AppState &state) {
+    platform::fitToScreen(window);
     centreSmallWindow(window, state, platform::outerSizeTwips(window));
 }
 

@@ -10,7 +10,8 @@ namespace core {
 
 struct AppState;
 
-// A main window (menu, question window, graphs, options) takes the shared position.
+// A main window (menu, question window, graphs, options) takes the shared position. A window of the fixed
+// design larger than its screen is drawn at the largest factor that fits (platform::fitToScreen).
 void placeMainWindow(QWidget &window, const AppState &state);
 
 // A small window centres itself on the main-window rectangle at the shared position. The centre is not

@@ -8,6 +8,7 @@
 #include "core/flag_file.h"
 #include "core/history_file.h"
 #include "core/messages.h"
+#include "core/study_settings.h"
 #include "core/window_navigation.h"
 #include "drill/answer_log_recorder.h"
 #include "drill/figure_search.h"
@@ -20,6 +21,7 @@
 #include "help/help_window.h"
 #include "platform/japanese_ui.h"
 #include "platform/message_box.h"
+#include "platform/screen_fit.h"
 #include "platform/window_geometry.h"
 #include "platform/window_keys.h"
 
@@ -85,8 +87,7 @@ void FrmMondai::setUpControls() {
     }
 
     const QFont text = formFont(kGothic, 12);
-    ui->txtMONDAI->setFont(text);
-    ui->txtKAISETSU->setFont(text);
+    applyTextSize();
     for (auto *field : {ui->txtMONDAI, ui->txtKAISETSU}) {
         field->setUndoRedoEnabled(false);
         field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -126,6 +127,8 @@ void FrmMondai::setUpControls() {
     ui->imgHantei0->setPixmap(art::verdictCross(dpr));
     ui->imgHantei1->setPixmap(art::verdictCircle(dpr));
     ui->imgMgazo->installEventFilter(this);
+    // The thumbnail is drawn at the label's size, whatever factor the window is drawn at.
+    ui->imgMgazo->setProperty(platform::kFitsOwnPicture, true);
     ui->cmdHantei->installEventFilter(this);
 
     connect(ui->cmdHantei, &QPushButton::clicked, this, &FrmMondai::cmdHantei_Click);
@@ -201,6 +204,42 @@ void FrmMondai::showChoice(int index, bool marked) {
         look.setColor(QPalette::ButtonText, Qt::white);
     }
     choice->setPalette(look);
+}
+
+void FrmMondai::showAnswerMarks() {
+    for (int i = 0; i < kChoiceCount; ++i) {
+        const bool key = fields_.txtSeikai[static_cast<size_t>(i)] == QLatin1String("1");
+        const bool marked = fields_.txtKaito[static_cast<size_t>(i)] == QLatin1String("1");
+        const AnswerMark mark = answerMark(key, marked);
+        if (mark == AnswerMark::None) continue;
+        QPushButton *choice = cmdSelect[static_cast<size_t>(i)];
+        choice->setText(answerMarkCaption(mark) + choiceCaption(i, marked));
+        // Dark blue and light orange differ in lightness as well as hue: apart in grey and to a
+        // colour-blind reader, and the ○ and × say it again.
+        QPalette look = palette();
+        look.setColor(QPalette::Button, mark == AnswerMark::Key ? QColor(0, 70, 160) : QColor(255, 190, 110));
+        look.setColor(QPalette::ButtonText, mark == AnswerMark::Key ? Qt::white : Qt::black);
+        choice->setPalette(look);
+        choice->setAccessibleDescription(mark == AnswerMark::Key ? QStringLiteral("正解")
+                                                                 : QStringLiteral("誤って選んだ選択肢"));
+    }
+}
+
+void FrmMondai::applyTextSize() {
+    const double percent = core::textPercent(state_.Preferences);
+    const QFont text = formFont(kGothic, 12 * percent / 100.0);
+    // Through the screen fit, so that a window drawn smaller shows the text at its factor as well.
+    platform::setDesignFont(*ui->txtMONDAI, text);
+    platform::setDesignFont(*ui->txtKAISETSU, text);
+}
+
+void FrmMondai::changeTextSize(QuestionAction action) {
+    const int now = core::textPercent(state_.Preferences);
+    const int next = action == QuestionAction::TextLarger    ? now + core::kTextPercentStep
+                     : action == QuestionAction::TextSmaller ? now - core::kTextPercentStep
+                                                             : core::kDefaultTextPercent;
+    core::setTextPercent(state_.Preferences, next);
+    applyTextSize();
 }
 
 void FrmMondai::showVerdictPicture(int which) {
@@ -325,6 +364,7 @@ void FrmMondai::cmdHantei_Click() {
 
     setAnswerState(outcome.runOver ? AnswerState::RunOver : AnswerState::Judged);
     showUnsure(true);
+    if (core::markAnswersAfterJudging(state_.Preferences)) showAnswerMarks();
     QStringList saveFailures = outcome.saveFailures;
     if (outcome.showJudgment) {
         // The banner is what the user waits for: it is painted first and the run saved right after
@@ -384,7 +424,7 @@ void FrmMondai::openFigureViewer(const QString &fileName, const QString &caption
     storePosition();
     state_.PictureFileName = fileName;
     state_.PictureCaption = caption;
-    showFigureViewer(state_);
+    showFigureViewer(state_, this);
 }
 
 void FrmMondai::imgMgazo_Click() {
@@ -410,6 +450,8 @@ void FrmMondai::backToMenu() {
 
 void FrmMondai::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
+    // A window drawn smaller than its design has just been fitted: the thumbnail follows its label.
+    if (hasQuestion() && platform::fittedFactor(*this) != 1.0) showThumbnail();
     if (hasQuestion()) return;
     // Opened without openQuestionWindow on a run that has nothing to ask.
     QTimer::singleShot(0, this, [this] {
@@ -456,6 +498,12 @@ void FrmMondai::keyPressEvent(QKeyEvent *event) {
         // The figure's key (図): the thumbnail itself takes no focus.
         event->accept();
         if (!event->isAutoRepeat()) imgMgazo_Click();
+        return;
+    case QuestionAction::TextLarger:
+    case QuestionAction::TextSmaller:
+    case QuestionAction::TextNormal:
+        event->accept();
+        changeTextSize(*action);
         return;
     case QuestionAction::ShowAnswer: // on 判定 only (eventFilter)
     case QuestionAction::Leave:      // the window keys' Esc

@@ -1,5 +1,6 @@
 #pragma once
 // FrmMondai: the question window, where a run is answered, judged and reviewed.
+#include "drill/question_keys.h"
 #include "drill/question_text.h"
 #include "drill/run_state.h"
 
@@ -74,6 +75,9 @@ private:
     void showThumbnail();
     void clearThumbnail(bool enabled);
     void showVerdictPicture(int which); // -1 board, 0 cross, 1 circle
+    void showAnswerMarks();
+    void applyTextSize();
+    void changeTextSize(QuestionAction action);
     void showFlag();
     void cmdFusen_Click();
     void cmdUnsure_Click();

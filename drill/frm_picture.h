@@ -1,9 +1,13 @@
 #pragma once
 // The figure viewer: one window, reused for every figure request.
+#include <QImage>
+#include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 class QLabel;
 
@@ -28,6 +32,23 @@ QSize figureViewerOuterSizeTwips(QSize figurePixels);
 // (no folder located, no file name, or a name that would leave the figure folder).
 QString figurePath(const core::AppState &state);
 
+// 図を問題の横に表示: the top-left corner for a viewer of outer size `viewer` beside the question window
+// (outer rectangle `question`) on the usable area `available`: to its right, else to its left, where the
+// screen has room; else the first place on the screen that covers none of `answers` (the choice buttons and
+// 判定, in screen coordinates); nullopt where there is none.
+std::optional<QPoint> viewerBesideQuestion(QSize viewer, const QRect &question, const QRect &answers,
+                                           const QRect &available);
+
+// Where the viewer's outer rectangle goes. Off (`beside` false), `centred`: over the question window, at
+// every activation. On, the place the candidate gave it (`given`) while it is wholly on the screen, else
+// viewerBesideQuestion, else `centred`.
+QPoint viewerPlace(bool beside, QSize viewer, const QRect &question, const QRect &answers, const QRect &available,
+                   QPoint centred, std::optional<QPoint> given);
+
+// The zoom at which a figure of `figure` pixels opens on a usable area of `room` (the frame taken off):
+// 1 where it fits, else the largest that shows it whole.
+double openingZoom(QSize figure, QSize room);
+
 inline const QString kInsertDiscMessage = QStringLiteral("ＣＤ－ＲＯＭを入れてください！");
 
 class FrmPicture : public QWidget {
@@ -45,6 +66,11 @@ public:
 
     bool loadFailed() const { return loadFailed_ != 0; }
     QLabel *imgGazo() const;
+    // The figure's drawn size over its natural size; the wheel, + and − change it.
+    double zoom() const { return zoom_; }
+    void zoomBy(double step, QPointF anchor);
+    // The window whose keys the viewer passes on (choices, 解なし and Enter); nullptr: none.
+    void passKeysTo(QWidget *questionWindow) { keysTo_ = questionWindow; }
     // The outer size of the window as the placement arithmetic counts it.
     QSize outerSizeTwips() const { return outerSizeTwips_; }
 
@@ -52,8 +78,15 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
+    void place();
+    void showAtZoom();
+    void keepPanInside();
+
     core::AppState &state_;
     Ui::FrmPicture *ui;
     std::int16_t loadFailed_ = 0;
@@ -61,11 +94,21 @@ private:
     bool loading_ = false;
     bool activatedWhileLoading_ = false;
     bool pressedOnFigure_ = false;
+    QImage figure_;
+    QString shownPath_;
+    double zoom_ = 1.0;
+    QPoint pan_;
+    QPoint pressedAt_;
+    QPoint panAtPress_;
+    bool dragged_ = false;
+    bool placing_ = false;
+    QPointer<QWidget> keysTo_;
 };
 
 // Shows PictureFolder + PictureFileName with the caption PictureCaption, opening the one viewer window
-// or activating (and so reloading) the open one.
-void showFigureViewer(core::AppState &state);
+// or activating (and so reloading) the open one. With a question window, the viewer passes it the answer
+// keys and, with 図を問題の横に表示, stands beside it.
+void showFigureViewer(core::AppState &state, QWidget *questionWindow = nullptr);
 
 // The open viewer, or nullptr.
 FrmPicture *openFigureViewer();

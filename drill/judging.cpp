@@ -77,4 +77,21 @@ int bannerElement(int band, int pick) {
     return 4 * (band - 1) + pick;
 }
 
+AnswerMark answerMark(bool key, bool marked) {
+    if (key) return AnswerMark::Key;
+    return marked ? AnswerMark::WrongChoice : AnswerMark::None;
+}
+
+QString answerMarkCaption(AnswerMark mark) {
+    switch (mark) {
+    case AnswerMark::Key:
+        return QStringLiteral("○");
+    case AnswerMark::WrongChoice:
+        return QStringLiteral("×");
+    case AnswerMark::None:
+        break;
+    }
+    return {};
+}
+
 } // namespace drill

@@ -31,6 +31,13 @@ QString scoreText(std::int64_t correct, std::int64_t wrong);
 // The correct choices for the hidden Ctrl+A key: "1, 3", "全問正解", or "解なし".
 QString correctAnswerMessage(const HiddenFields &fields);
 
+// 正解に印をつける: what a choice button shows after 判定. The key is ○ whether chosen or not; a choice
+// chosen that is not the key is ×; any other shows nothing.
+enum class AnswerMark { None, Key, WrongChoice };
+AnswerMark answerMark(bool key, bool marked);
+// "○" or "×" in front of the caption; "" for None.
+QString answerMarkCaption(AnswerMark mark);
+
 // Score band 1..7 of a run by its share of correct answers (a share on a boundary takes the higher band).
 int judgmentBand(std::int64_t correct, std::int64_t wrong);
 

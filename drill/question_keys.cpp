@@ -24,6 +24,13 @@ constexpr std::array kKeys{
     QuestionKey{Qt::Key_Escape, kNone, QuestionAction::Leave},
     QuestionKey{Qt::Key_U, kNone, QuestionAction::Unsure},
     QuestionKey{Qt::Key_M, kNone, QuestionAction::Note, true},
+    // "+" is a shifted key on most layouts, and Ctrl+= is what many users type for it.
+    QuestionKey{Qt::Key_Plus, Qt::ControlModifier, QuestionAction::TextLarger},
+    QuestionKey{Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, QuestionAction::TextLarger},
+    QuestionKey{Qt::Key_Equal, Qt::ControlModifier, QuestionAction::TextLarger},
+    QuestionKey{Qt::Key_Semicolon, Qt::ControlModifier | Qt::ShiftModifier, QuestionAction::TextLarger},
+    QuestionKey{Qt::Key_Minus, Qt::ControlModifier, QuestionAction::TextSmaller},
+    QuestionKey{Qt::Key_0, Qt::ControlModifier, QuestionAction::TextNormal},
 };
 
 } // namespace

@@ -17,14 +17,17 @@ enum class QuestionAction {
     Choice3,
     Choice4,
     Choice5,
-    NoAnswer,   // 解なし
-    GoOn,       // 判定, 次問へ or 戻る: the one button that goes on
-    Flag,       // 付箋
-    Figure,     // the question's figure (図)
-    ShowAnswer, // Ctrl+A on 判定: the correct choices before judging
-    Leave,      // Esc: back to the menu
-    Unsure,     // 迷った (after the verdict)
-    Note,       // kept for メモ (after the verdict)
+    NoAnswer,    // 解なし
+    GoOn,        // 判定, 次問へ or 戻る: the one button that goes on
+    Flag,        // 付箋
+    Figure,      // the question's figure (図)
+    ShowAnswer,  // Ctrl+A on 判定: the correct choices before judging
+    Leave,       // Esc: back to the menu
+    Unsure,      // 迷った (after the verdict)
+    Note,        // kept for メモ (after the verdict)
+    TextLarger,  // Ctrl++: 文字の大きさ up a step
+    TextSmaller, // Ctrl+−: down a step
+    TextNormal,  // Ctrl+0: back to 100 %
 };
 
 struct QuestionKey {

@@ -1,6 +1,7 @@
 #include "graphs/frm_graph2.h"
 
 #include "assets/art.h"
+#include "platform/screen_fit.h"
 #include "platform/twips.h"
 #include "platform/twips_shapes.h"
 
@@ -42,12 +43,12 @@ FrmGraph2::FrmGraph2(core::AppState &state, QWidget *menu) : GraphWindow(state, 
     cmdStudy_->setAccessibleName(QStringLiteral("弱点を復習"));
     platform::setGeometryTwips(*cmdStudy_, design.studyButton);
     setTabOrder(cmdKigo(), cmdStudy_);
-    connect(cmdStudy_, &QPushButton::clicked, this, [this] { emit studyRequested(0); });
+    connect(cmdStudy_, &QPushButton::clicked, this, [this] { emit weakReviewRequested(); });
 }
 
 void FrmGraph2::mousePressEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton) {
-        const QPointF twips = event->position() * platform::kTwipsPerPixel;
+        const QPointF twips = event->position() / platform::fittedFactor(*this) * platform::kTwipsPerPixel;
         if (const int genre = genreAtPoint(graph_, twips); genre != 0) {
             emit studyRequested(genre);
             return;

@@ -13,8 +13,10 @@ public:
     QPushButton *cmdStudy() const { return cmdStudy_; }
 
 signals:
-    // "弱点を復習" (genre 0), or a click on a genre's column (1..10): the study overview.
+    // A click on a genre's column (1..10): the study overview of that genre.
     void studyRequested(int genre);
+    // "弱点を復習": the study overview of the × and △ questions.
+    void weakReviewRequested();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
 
@@ -31,7 +32,7 @@ namespace options {
 namespace {
 
 const QString kSizeKey = QStringLiteral("studysettings.size");
-const QSize kDefaultSize(500, 300);
+const QSize kDefaultSize(560, 460);
 
 SettingRow retentionRow(const core::Preferences &preferences, QWidget *parent) {
     auto *spin = new QSpinBox(parent);
@@ -134,6 +135,35 @@ SettingRow backupFolderRow(const core::Preferences &preferences, QWidget *parent
             }};
 }
 
+SettingRow textSizeRow(const core::Preferences &preferences, QWidget *parent) {
+    auto *spin = new QSpinBox(parent);
+    spin->setObjectName(QStringLiteral("spnTextSize"));
+    spin->setRange(core::kMinimumTextPercent, core::kMaximumTextPercent);
+    spin->setSingleStep(core::kTextPercentStep);
+    spin->setSuffix(QStringLiteral(" %"));
+    spin->setValue(core::textPercent(preferences));
+    spin->setAccessibleName(QStringLiteral("文字の大きさ"));
+    spin->setToolTip(QStringLiteral("%1～%2 %。ふつうは %3 %")
+                         .arg(core::kMinimumTextPercent)
+                         .arg(core::kMaximumTextPercent)
+                         .arg(core::kDefaultTextPercent));
+    return {QStringLiteral("文字の大きさ(&T)"),
+            QStringLiteral("問題文・選択肢・解説の文字の大きさです。問題の画面と学習状況では Ctrl++ で大きく、"
+                           "Ctrl+− で小さく、Ctrl+0 で 100 % に戻せます。入りきらない文はスクロールして読めます。"),
+            spin, [] { return QString(); },
+            [spin](core::Preferences &stored) { core::setTextPercent(stored, spin->value()); }};
+}
+
+SettingRow choiceRow(const char *name, const QString &caption, const QString &note, bool on,
+                     std::function<void(core::Preferences &, bool)> set, QWidget *parent) {
+    auto *box = new QCheckBox(QStringLiteral("使う"), parent);
+    box->setObjectName(QLatin1String(name));
+    box->setChecked(on);
+    box->setAccessibleName(QString(caption).remove(QRegularExpression(QStringLiteral("\\(&.\\)"))));
+    return {caption, note, box, [] { return QString(); },
+            [box, set](core::Preferences &stored) { set(stored, box->isChecked()); }};
+}
+
 } // namespace
 
 std::vector<SettingRow> studySettingRows(const core::Preferences &preferences, QWidget *parent) {
@@ -141,6 +171,15 @@ std::vector<SettingRow> studySettingRows(const core::Preferences &preferences, Q
     rows.push_back(retentionRow(preferences, parent));
     rows.push_back(examinationDateRow(preferences, parent));
     rows.push_back(backupFolderRow(preferences, parent));
+    rows.push_back(textSizeRow(preferences, parent));
+    rows.push_back(choiceRow("chkFigureBeside", QStringLiteral("図を問題の横に表示(&F)"),
+                             QStringLiteral("図を問題の画面の横に開きます。横に場所がなければ、選択肢と判定の"
+                                            "ボタンを隠さない所に開き、動かした場所を覚えます。"),
+                             core::figureBesideQuestion(preferences), core::setFigureBesideQuestion, parent));
+    rows.push_back(choiceRow("chkMarkAnswers", QStringLiteral("正解に印をつける(&M)"),
+                             QStringLiteral("判定のあと、選択肢のボタンに正解を ○（濃い青）、選んだ誤りを ×（薄い"
+                                            "だいだい）で示します。"),
+                             core::markAnswersAfterJudging(preferences), core::setMarkAnswersAfterJudging, parent));
     return rows;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/twips_shapes.h"
 
+#include "platform/screen_fit.h"
 #include "platform/twips.h"
 
 #include <QPainter>
@@ -16,12 +17,13 @@ namespace {
 class DevicePixels {
 public:
     DevicePixels(const QPainter &painter, const QWidget &shape)
-        : toDevice_(painter.deviceTransform()), toLocal_(toDevice_.inverted()), offset_(shape.pos()) {}
+        : toDevice_(painter.deviceTransform()), toLocal_(toDevice_.inverted()), offset_(shape.pos()),
+          factor_(fittedFactor(shape)) {}
 
     // The device scale (device pixels per pixel), at least 1 for the pen arithmetic.
     qreal ratio() const { return std::max<qreal>(1.0, std::abs(toDevice_.m11())); }
 
-    QPointF local(QPointF twips) const { return twips / kTwipsPerPixel - QPointF(offset_); }
+    QPointF local(QPointF twips) const { return twips / kTwipsPerPixel * factor_ - QPointF(offset_); }
 
     // A point in twips (of the parent) in device pixels.
     QPointF device(QPointF twips) const { return toDevice_.map(local(twips)); }
@@ -35,11 +37,13 @@ private:
     QTransform toDevice_;
     QTransform toLocal_;
     QPoint offset_;
+    // A window drawn smaller than its design (screen_fit) draws its shapes at the same factor.
+    double factor_;
 };
 
 // Widgets cover their element with a pixel to spare: a rounded device edge may fall outside the exact box.
-QRect coveringPixels(const QRectF &twips, qreal spare) {
-    const QRectF pixels(twips.topLeft() / kTwipsPerPixel, twips.size() / kTwipsPerPixel);
+QRect coveringPixels(const QRectF &twips, qreal spare, double factor) {
+    const QRectF pixels(twips.topLeft() / kTwipsPerPixel * factor, twips.size() / kTwipsPerPixel * factor);
     const QRectF normal = pixels.normalized();
     const int left = static_cast<int>(std::floor(normal.left() - spare));
     const int top = static_cast<int>(std::floor(normal.top() - spare));
@@ -73,7 +77,7 @@ TwipsRect::TwipsRect(QWidget *parent) : QWidget(parent) {
 
 void TwipsRect::setBoxTwips(const QRectF &twips) {
     box_ = twips;
-    setGeometry(coveringPixels(twips, 1.0));
+    setGeometry(coveringPixels(twips, 1.0, fittedFactor(*this)));
     update();
 }
 
@@ -135,7 +139,7 @@ void TwipsLine::setPen(const QColor &colour, int widthPixels) {
 
 void TwipsLine::place() {
     const QRectF span(ends_.p1(), ends_.p2());
-    setGeometry(coveringPixels(span, width_ / 2.0 + 1.0));
+    setGeometry(coveringPixels(span, width_ / 2.0 + 1.0, fittedFactor(*this)));
     update();
 }
 

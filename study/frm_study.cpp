@@ -4,11 +4,14 @@
 #include "core/flag_file.h"
 #include "core/genre_table.h"
 #include "core/option_values.h"
+#include "core/study_settings.h"
 #include "core/window_navigation.h"
 #include "drill/figure_search.h"
 #include "help/help_window.h"
 #include "platform/focus_frame.h"
 #include "platform/random_source.h"
+#include "platform/screen_fit.h"
+#include "platform/twips.h"
 #include "platform/twips_shapes.h"
 #include "platform/window_geometry.h"
 #include "platform/window_keys.h"
@@ -24,8 +27,16 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QToolTip>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace study {
 namespace {
@@ -46,6 +57,8 @@ QFont pGothic(double points, bool bold = false) {
     font.setBold(bold);
     return font;
 }
+
+const QString kSizeKey = QStringLiteral("study.size");
 
 // Where each control stands, in twips (left, top, width, height).
 namespace layout {
@@ -260,7 +273,7 @@ bool LevelBars::event(QEvent *event) {
 
 // ---- the window -------------------------------------------------------------------------------------------
 
-FrmStudy::FrmStudy(core::AppState &state, QWidget *menu, int genre)
+FrmStudy::FrmStudy(core::AppState &state, QWidget *menu, int genre, bool weakOnly)
     : QWidget(nullptr), state_(state), menu_(menu), index_(buildIndex(state)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FrmStudy"));
@@ -271,12 +284,45 @@ FrmStudy::FrmStudy(core::AppState &state, QWidget *menu, int genre)
     setPalette(form);
     setAutoFillBackground(true);
     platform::setFixedClientSizeTwips(*this, core::kMainClientWidth, core::kMainClientHeight);
+    setUpControls();
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        designGeometry_.emplace_back(control, control->geometry());
+    // Where the design fits the screen the window can be made larger, and opens at the size it had; on a
+    // smaller screen it keeps its design and is drawn smaller to fit (platform::fitToScreen).
+    const QSize design = size();
+    const QScreen *shown = screen();
+    const QSize available = shown ? shown->availableGeometry().size() : design;
+    if (platform::fitFactor(design, platform::outerRect(*this).size() - design, available) == 1.0) {
+        setMinimumSize(design);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const QSize frame = platform::outerRect(*this).size() - design;
+        resize(state_.Preferences.size(kSizeKey).value_or(design).expandedTo(design).boundedTo(available - frame));
+    }
     core::placeMainWindow(*this, state_);
 
-    setUpControls();
     picLevels->setCounts(levelCounts(index_.entries));
     if (genre >= 1 && genre <= core::kGenreCount) cboGenre->setCurrentIndex(genre);
+    if (weakOnly) {
+        for (int level = 0; level < kMasteryCount; ++level) {
+            const auto mastery = static_cast<Mastery>(level);
+            const QSignalBlocker quiet(chkLevel[static_cast<size_t>(level)]);
+            chkLevel[static_cast<size_t>(level)]->setChecked(mastery == Mastery::Wrong || mastery == Mastery::Once);
+        }
+    }
     applyFilter();
+    applyTextSize();
+    // 文字の大きさ, as in the question window.
+    const auto textKeys = [this](std::initializer_list<QKeySequence> keys, std::function<int()> percent) {
+        for (const QKeySequence &key : keys)
+            connect(new QShortcut(key, this), &QShortcut::activated, this,
+                    [this, percent] { changeTextSize(percent()); });
+    };
+    textKeys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
+              QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Semicolon)},
+             [this] { return core::textPercent(state_.Preferences) + core::kTextPercentStep; });
+    textKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+             [this] { return core::textPercent(state_.Preferences) - core::kTextPercentStep; });
+    textKeys({QKeySequence(Qt::CTRL | Qt::Key_0)}, [] { return core::kDefaultTextPercent; });
     platform::showFocusFrame(*this);
     txtSearch->setFocus();
 }
@@ -398,9 +444,7 @@ void FrmStudy::setUpControls() {
     txtDetail->setReadOnly(true);
     txtDetail->setTabChangesFocus(true);
     txtDetail->setUndoRedoEnabled(false);
-    QFont detailFont(QStringLiteral("ＭＳ ゴシック"));
-    detailFont.setPointSizeF(10.5);
-    txtDetail->setFont(detailFont);
+    txtDetail->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     txtDetail->setPlaceholderText(QStringLiteral(
         "一覧で問題を選んで Enter キーを押すか、ダブルクリックすると、ここに問題と解答・解説を表示します。"));
     place(txtDetail, layout::detail);
@@ -480,9 +524,49 @@ void FrmStudy::applyFilter() {
     cmdDrill->setEnabled(count > 0);
 }
 
+void FrmStudy::applyTextSize() {
+    QFont detailFont(QStringLiteral("ＭＳ ゴシック"));
+    detailFont.setPointSizeF(10.5 * core::textPercent(state_.Preferences) / 100.0);
+    platform::setDesignFont(*txtDetail, detailFont);
+}
+
+void FrmStudy::changeTextSize(int percent) {
+    core::setTextPercent(state_.Preferences, percent);
+    applyTextSize();
+}
+
+void FrmStudy::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // Shown again after a run from the list: the results have changed.
+    if (std::exchange(shownBefore_, true)) refreshAfterRun();
+}
+
+void FrmStudy::refreshAfterRun() {
+    const int scrolled = lstQuestions->verticalScrollBar()->value();
+    const QModelIndex current = lstQuestions->currentIndex();
+    const int currentEntry = current.isValid() ? model_->entryAt(current.row()) : -1;
+    const std::int64_t shown = shownIndex_;
+    // The bank has not changed, so every question keeps its place among the entries.
+    index_.entries = buildIndex(state_).entries;
+    picLevels->setCounts(levelCounts(index_.entries));
+    lastFilter_ = StudyFilter{};
+    model_->setRows({});
+    applyFilter();
+    const std::vector<int> &rows = model_->rows();
+    if (const auto row = std::find(rows.begin(), rows.end(), currentEntry); row != rows.end())
+        lstQuestions->setCurrentIndex(model_->index(static_cast<int>(row - rows.begin()), 0));
+    lstQuestions->verticalScrollBar()->setValue(scrolled);
+    for (size_t entry = 0; entry < index_.entries.size(); ++entry)
+        if (shown != 0 && index_.entries[entry].index == shown) showDetailOf(static_cast<int>(entry));
+}
+
 void FrmStudy::showDetail(const QModelIndex &index) {
     if (!index.isValid()) return;
-    const StudyEntry &entry = index_.entries[static_cast<size_t>(model_->entryAt(index.row()))];
+    showDetailOf(model_->entryAt(index.row()));
+}
+
+void FrmStudy::showDetailOf(int position) {
+    const StudyEntry &entry = index_.entries[static_cast<size_t>(position)];
     shownIndex_ = entry.index;
     const core::QuestionRecord &question = state_.QuestionBank.question(entry.index);
     QString text = questionWithAnswer(state_, entry.index);
@@ -536,7 +620,38 @@ void FrmStudy::leaveForRun() {
     close();
 }
 
+void FrmStudy::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (minimumSize() == maximumSize()) return;
+    // The list and the detail pane take the room gained; the filters keep to the right, the buttons to
+    // the bottom.
+    const QSize design(platform::twipsToPixels(core::kMainClientWidth),
+                       platform::twipsToPixels(core::kMainClientHeight));
+    const int wider = std::max(0, width() - design.width());
+    const int taller = std::max(0, height() - design.height());
+    const int listTaller = taller / 2;
+    const int right = platform::twipsToPixels(layout::genreCaption.left());
+    const int listTop = platform::twipsToPixels(layout::list.top());
+    const int buttonsTop = platform::twipsToPixels(layout::drill.top());
+    const int rightButtons = platform::twipsToPixels(layout::help.left());
+    for (const auto &[control, box] : designGeometry_) {
+        if (!control) continue;
+        QRect placed = box;
+        if (control == lstQuestions) {
+            placed.adjust(0, 0, wider, listTaller);
+        } else if (control == txtDetail) {
+            placed.adjust(0, listTaller, wider, taller);
+        } else if (box.top() >= buttonsTop) {
+            placed.translate(box.left() >= rightButtons ? wider : 0, taller);
+        } else if (box.top() < listTop && box.left() >= right) {
+            placed.translate(wider, 0);
+        }
+        control->setGeometry(placed);
+    }
+}
+
 void FrmStudy::closeEvent(QCloseEvent *event) {
+    if (minimumSize() != maximumSize()) state_.Preferences.setSize(kSizeKey, size());
     if (!leavingForRun_) core::returnToMenu(state_, *this, menu_);
     event->accept();
 }
@@ -568,8 +683,8 @@ bool FrmStudy::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-FrmStudy *openStudyWindow(core::AppState &state, QWidget &menu, int genre) {
-    auto *window = new FrmStudy(state, &menu, genre);
+FrmStudy *openStudyWindow(core::AppState &state, QWidget &menu, int genre, bool weakOnly) {
+    auto *window = new FrmStudy(state, &menu, genre, weakOnly);
     window->show();
     menu.hide();
     return window;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -72,8 +73,13 @@ private:
 class FrmStudy : public QWidget {
     Q_OBJECT
 public:
-    // genre 1..10 opens the list filtered to that genre; menu is the window to return to.
-    FrmStudy(core::AppState &state, QWidget *menu, int genre = 0);
+    // genre 1..10 opens the list filtered to that genre; weakOnly to the × and △ questions (弱点を復習);
+    // menu is the window to return to.
+    FrmStudy(core::AppState &state, QWidget *menu, int genre = 0, bool weakOnly = false);
+
+    // Back from a run started here: the levels, the list and the detail pane show the new results, with
+    // the filter, search, selection and scroll position as they were.
+    void refreshAfterRun();
 
     // Leaves for a run from the list: closes without bringing the menu back, the question window takes
     // its place.
@@ -106,6 +112,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -116,6 +124,9 @@ private:
     void toggleFlagOfCurrent();
     void cmdDrill_Click();
     void openFigure(bool explanation);
+    void applyTextSize();
+    void changeTextSize(int percent);
+    void showDetailOf(int entry);
 
     core::AppState &state_;
     QPointer<QWidget> menu_;
@@ -124,9 +135,11 @@ private:
     StudyFilter lastFilter_;
     bool leavingForRun_ = false;
     std::int64_t shownIndex_ = 0;
+    bool shownBefore_ = false;
+    std::vector<std::pair<QPointer<QWidget>, QRect>> designGeometry_;
 };
 
 // Shows the overview in place of the menu (not modal) and hides the menu.
-FrmStudy *openStudyWindow(core::AppState &state, QWidget &menu, int genre = 0);
+FrmStudy *openStudyWindow(core::AppState &state, QWidget &menu, int genre = 0, bool weakOnly = false);
 
 } // namespace study

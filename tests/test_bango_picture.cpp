@@ -9,6 +9,7 @@
 #include "drill/start_number.h"
 #include "menu/frm_menu.h"
 #include "platform/japanese_ui.h"
+#include "platform/screen_fit.h"
 #include "platform/scripted_message_boxes.h"
 #include "platform/twips.h"
 #include "platform/window_geometry.h"
@@ -16,10 +17,14 @@
 
 #include <QApplication>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -68,6 +73,18 @@ protected:
 };
 
 } // namespace
+
+// Stands for the question window: records the keys it is given.
+class KeyRecorder : public QWidget {
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        keys << event->key();
+        event->accept();
+    }
+};
 
 class TestBangoPicture : public QObject {
     Q_OBJECT
@@ -130,6 +147,7 @@ private slots:
         QImage stored(200, 100, QImage::Format_RGB32);
         stored.fill(Qt::darkBlue);
         QVERIFY(turned.write(stored));
+        QVERIFY(testsupport::writePicture(figureFile(QStringLiteral("huge.png")), QSize(3000, 1600), Qt::darkCyan));
     }
 
     void init() {
@@ -592,6 +610,58 @@ private slots:
 
         QTest::mouseClick(viewer->imgGazo(), Qt::LeftButton);
         QVERIFY(!drill::openFigureViewer());
+    }
+
+    // A figure larger than the screen opens whole, scaled to fit; the wheel, + and − zoom, a drag pans and
+    // never closes, a click closes. The answer keys go on to the question window; Esc closes the viewer.
+    void aLargeFigureIsScaledZoomedAndPanned() {
+        KeyRecorder question;
+        question.resize(300, 200);
+        question.show();
+        state.PictureFileName = QStringLiteral("huge.png");
+        state.PictureCaption = QStringLiteral("図");
+        drill::showFigureViewer(state, &question);
+        QPointer<drill::FrmPicture> viewer = drill::openFigureViewer();
+        QVERIFY(viewer);
+        const QRect available = viewer->screen()->availableGeometry();
+        QVERIFY(available.contains(platform::outerRect(*viewer)));
+        QVERIFY(viewer->zoom() < 1.0);
+        QCOMPARE(viewer->imgGazo()->size(), viewer->size());
+
+        QLabel *figure = viewer->imgGazo();
+        QTest::keyClick(viewer, Qt::Key_Plus);
+        QVERIFY(figure->width() > viewer->width());
+        const QPoint before = figure->pos();
+        QTest::mousePress(figure, Qt::LeftButton, {}, QPoint(200, 200));
+        QMouseEvent move(QEvent::MouseMove, QPointF(140, 170), figure->mapToGlobal(QPointF(140, 170)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(figure, &move);
+        QTest::mouseRelease(figure, Qt::LeftButton, {}, QPoint(140, 170));
+        QVERIFY(viewer);
+        QCOMPARE(figure->pos(), before + QPoint(-60, -30));
+        // The figure never leaves a gap at its edge.
+        QTest::keyClick(viewer, Qt::Key_Minus);
+        QTest::keyClick(viewer, Qt::Key_Minus);
+        QVERIFY(figure->x() >= 0 || figure->x() + figure->width() >= viewer->width());
+
+        for (Qt::Key key : {Qt::Key_3, Qt::Key_0, Qt::Key_Return, Qt::Key_F}) QTest::keyClick(viewer, key);
+        QCOMPARE(question.keys, (QList<int>{Qt::Key_3, Qt::Key_0, Qt::Key_Return}));
+        QVERIFY(viewer);
+
+        QTest::mouseClick(figure, Qt::LeftButton, {}, QPoint(10, 10));
+        testsupport::flushDeletes();
+        QVERIFY(!viewer);
+
+        // A figure that fits opens at its natural size, and Esc closes it.
+        state.PictureFileName = QStringLiteral("a.jpg");
+        drill::showFigureViewer(state, &question);
+        viewer = drill::openFigureViewer();
+        QVERIFY(viewer);
+        QCOMPARE(viewer->zoom(), 1.0);
+        QCOMPARE(viewer->size(), QSize(400, 300));
+        QTest::keyClick(viewer, Qt::Key_Escape);
+        testsupport::flushDeletes();
+        QVERIFY(!viewer);
     }
 };
 

@@ -1,7 +1,9 @@
 // The question window offscreen: runs clicked through from the menu, review, the hidden key, figures.
 #include "app/menu_requests.h"
 #include "core/app_state.h"
+#include "core/candidate_files.h"
 #include "core/history_file.h"
+#include "core/study_settings.h"
 #include "drill/frm_hantei.h"
 #include "drill/frm_mondai.h"
 #include "drill/frm_picture.h"
@@ -10,6 +12,7 @@
 #include "menu/frm_menu.h"
 #include "platform/browser.h"
 #include "platform/desktop_browser.h"
+#include "platform/japanese_ui.h"
 #include "platform/random_source.h"
 #include "platform/scripted_message_boxes.h"
 #include "tests/test_support.h"
@@ -21,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -368,6 +372,93 @@ private slots:
         QTest::keyClick(window, Qt::Key_U); // before 判定: nothing to amend
         QCOMPARE(state.AnswerLog.entries().size(), size_t(1));
         QVERIFY(state.AnswerLog.entries().back().unsure);
+    }
+
+    // 文字の大きさ: Ctrl++ and Ctrl+− in steps of 10 % within 80–200 %, kept across a restart; at 100 % the
+    // window is exactly as it always was.
+    void textSizeIsKeptAcrossARestart() {
+        // Every control's font and place, to compare a window with the one that never changed its text.
+        const auto looks = [](QWidget *window) {
+            QStringList seen;
+            for (const QWidget *control : window->findChildren<QWidget *>())
+                seen << QStringLiteral("%1 %2 %3 %4")
+                            .arg(control->objectName(), control->font().toString())
+                            .arg(control->geometry().x())
+                            .arg(control->geometry().width());
+            return seen;
+        };
+        QStringList untouched;
+        {
+            AppState &state = kept(makeState(dir_.path(), 3, QStringLiteral("0"), QStringLiteral("0")));
+            QPointer<drill::FrmMondai> window = openOn(state, 1);
+            untouched = looks(window);
+            QCOMPARE(window->textField("txtMONDAI")->font(), platform::formFont(platform::kGothicFont, 12));
+            for (int i = 0; i < 3; ++i) QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+            QTest::keyClick(window, Qt::Key_Minus, Qt::ControlModifier);
+            QCOMPARE(core::textPercent(state.Preferences), 120);
+            QCOMPARE(window->textField("txtMONDAI")->font().pointSizeF(), 12 * 1.2);
+            QCOMPARE(window->textField("txtKAISETSU")->font().pointSizeF(), 12 * 1.2);
+            // Nothing else grows: the buttons and captions keep the form's fonts.
+            QCOMPARE(window->cmdSelect[0]->font(), platform::formFont(platform::kGothicFont, 11.25, true));
+            for (int i = 0; i < 20; ++i) QTest::keyClick(window, Qt::Key_Equal, Qt::ControlModifier);
+            QCOMPARE(core::textPercent(state.Preferences), core::kMaximumTextPercent);
+            // Long text scrolls in its field rather than being cut off.
+            window->textField("txtMONDAI")->setPlainText(QString(QStringLiteral("長い問題文。")).repeated(200));
+            QVERIFY(window->textField("txtMONDAI")->verticalScrollBar()->maximum() > 0);
+            QTest::keyClick(window, Qt::Key_Minus, Qt::ControlModifier);
+            QVERIFY(core::saveFiles(state).isEmpty());
+            window->close();
+            flushDeletes();
+        }
+        AppState next = testsupport::stateIn(dir_.path());
+        core::readCandidateFiles(next);
+        QCOMPARE(core::textPercent(next.Preferences), 190);
+        state_ = makeState(dir_.path(), 3, QStringLiteral("0"), QStringLiteral("0"));
+        state_.Preferences = next.Preferences;
+        QPointer<drill::FrmMondai> window = openOn(state_, 1);
+        QCOMPARE(window->textField("txtMONDAI")->font().pointSizeF(), 12 * 1.9);
+        QTest::keyClick(window, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(core::textPercent(state_.Preferences), 100);
+        QCOMPARE(looks(window), untouched);
+        QVERIFY(!state_.Preferences.values().contains(QStringLiteral("text.percent")));
+    }
+
+    // 正解に印をつける: after 判定 the key shows ○ and a wrong choice ×, in colours apart in lightness; off, the
+    // buttons are as they always were. The next question starts plain.
+    void answerMarksAfterJudging_data() {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void answerMarksAfterJudging() {
+        QFETCH(bool, on);
+        AppState &state = kept(makeState(dir_.path(), 3, QStringLiteral("0"), QStringLiteral("0")));
+        core::setMarkAnswersAfterJudging(state.Preferences, on);
+        QPointer<drill::FrmMondai> window = openOn(state, 1); // the key is ２
+        QTest::mouseClick(window->cmdSelect[0], Qt::LeftButton);
+        QTest::mouseClick(window->cmdSelect[2], Qt::LeftButton);
+        QTest::mouseClick(button(window, "cmdHantei"), Qt::LeftButton);
+        const QStringList captions{window->cmdSelect[0]->text(), window->cmdSelect[1]->text(),
+                                   window->cmdSelect[2]->text(), window->cmdSelect[3]->text()};
+        if (on) {
+            QCOMPARE(captions, (QStringList{QStringLiteral("×【１】"), QStringLiteral("○２"), QStringLiteral("×【３】"),
+                                            QStringLiteral("４")}));
+            const auto grey = [&](int i) {
+                return qGray(window->cmdSelect[i]->palette().color(QPalette::Button).rgb());
+            };
+            const auto text = [&](int i) {
+                return qGray(window->cmdSelect[i]->palette().color(QPalette::ButtonText).rgb());
+            };
+            // In grey the key is dark with light text, a wrong choice light with dark text.
+            QVERIFY(grey(1) < 100 && text(1) > 200);
+            QVERIFY(grey(0) > 150 && text(0) < 60);
+        } else {
+            QCOMPARE(captions, (QStringList{QStringLiteral("【１】"), QStringLiteral("２"), QStringLiteral("【３】"),
+                                            QStringLiteral("４")}));
+        }
+        QTest::mouseClick(button(window, "cmdNext"), Qt::LeftButton);
+        QCOMPARE(window->cmdSelect[1]->text(), QStringLiteral("２"));
+        QCOMPARE(window->cmdSelect[1]->palette().color(QPalette::Button), window->palette().color(QPalette::Button));
     }
 
     void judgingWithoutAMarkAsksForOne() {

@@ -403,12 +403,19 @@ void TestStudy::runFromOverviewIsRecordedAsAnyRun() {
     QCOMPARE(overview->model().index(0, study::StudyListModel::RecentColumn).data().toString(), QStringLiteral("×"));
     QCOMPARE(overview->model().index(1, study::StudyListModel::LevelColumn).data().toString(), QStringLiteral("未"));
 
+    overview->lstQuestions->setCurrentIndex(overview->model().index(0, 0));
+    QTest::keyClick(overview->lstQuestions, Qt::Key_Return);
+    QCOMPARE(overview->shownQuestion(), 3LL);
+    QVERIFY(overview->txtDetail->toPlainText().startsWith(QStringLiteral("習熟度 ×")));
+
     random_.values = {0.9, 0.0, 0.5};
     testsupport::AnswerDialogs<drill::FrmHantei> closeBanner(
         [](drill::FrmHantei &banner) { QTest::mouseClick(&banner, Qt::LeftButton, {}, QPoint(20, 20)); });
     QTest::mouseClick(overview->cmdDrill, Qt::LeftButton);
     testsupport::flushDeletes();
-    QVERIFY(!overview);
+    // The overview waits for the run, hidden, as it was.
+    QVERIFY(overview);
+    QVERIFY(overview->isHidden());
     drill::FrmMondai *run = testsupport::openWindows<drill::FrmMondai>().value(0);
     QVERIFY(run);
     QVERIFY(menu.isHidden());
@@ -430,7 +437,20 @@ void TestStudy::runFromOverviewIsRecordedAsAnyRun() {
     // The options' range symbol stays as it was.
     QCOMPARE(state.Settings[core::RangeSymbol], QStringLiteral("*"));
 
+    // Back to the overview, not the menu: the same filter and selection, the new results.
     QTest::mouseClick(run->button("cmdBack"), Qt::LeftButton);
+    testsupport::flushDeletes();
+    QVERIFY(overview->isVisible());
+    QVERIFY(menu.isHidden());
+    QCOMPARE(overview->cboGenre->currentIndex(), 2);
+    QCOMPARE(overview->model().rowCount(), 2);
+    QCOMPARE(overview->lstQuestions->currentIndex().row(), 0);
+    QCOMPARE(overview->model().index(0, study::StudyListModel::RecentColumn).data().toString(), QStringLiteral("×○"));
+    QCOMPARE(overview->model().index(1, study::StudyListModel::LevelColumn).data().toString(), QStringLiteral("△"));
+    QCOMPARE(overview->shownQuestion(), 3LL);
+    QVERIFY(!overview->txtDetail->toPlainText().startsWith(QStringLiteral("習熟度 ×")));
+    QVERIFY(overview->txtDetail->toPlainText().contains(QStringLiteral("×○")));
+    overview->close();
     QVERIFY(menu.isVisible());
 }
 
@@ -495,6 +515,16 @@ void TestStudy::overviewFromGenreGraph() {
     QVERIFY(overview);
     QVERIFY(menu.isHidden());
     QCOMPARE(overview->cboGenre->currentIndex(), 0);
+    // 弱点を復習: the × and △ questions only.
+    for (int level = 0; level < study::kMasteryCount; ++level) {
+        const auto mastery = static_cast<study::Mastery>(level);
+        QCOMPARE(overview->chkLevel[static_cast<size_t>(level)]->isChecked(),
+                 mastery == study::Mastery::Wrong || mastery == study::Mastery::Once);
+    }
+    for (int row = 0; row < overview->model().rowCount(); ++row) {
+        const QString level = overview->model().index(row, study::StudyListModel::LevelColumn).data().toString();
+        QVERIFY(level == QStringLiteral("×") || level == QStringLiteral("△"));
+    }
     overview->close();
     QVERIFY(menu.isVisible());
 
