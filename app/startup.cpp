@@ -115,6 +115,11 @@ Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
                                     preferencesUnreadableMessage(state.PreferencesFileName));
     for (const QString &message : core::tooLargeMessages(state))
         platform::messageBoxes().ok(nullptr, core::kMessageTitle, message);
+    const QString skippedLines = core::takeSkippedLinesNotice(state);
+    if (!skippedLines.isEmpty()) platform::messageBoxes().ok(nullptr, core::kMessageTitle, skippedLines);
+    // Said once when a verdict cannot be written; the log keeps it and tries again.
+    state.AnswerLog.setFailureHandler(
+        [](const QString &message) { platform::messageBoxes().ok(nullptr, core::kMessageTitle, message); });
     // A settings file refused for its size has been named already.
     const bool settingsTooLarge =
         state.TooLargeFiles.contains(state.SettingsFileName) || state.TooLargeFiles.contains(state.GenreFileName);

@@ -1,5 +1,6 @@
 #pragma once
 // The one process-wide state of velk, shared by every window.
+#include "core/answer_log.h"
 #include "core/bank.h"
 #include "core/history.h"
 #include "core/preferences.h"
@@ -51,6 +52,7 @@ struct AppState {
     QString GenreFileName = QStringLiteral("set2");
     QString FlagFileName = QStringLiteral("fusen");
     QString PreferencesFileName = QStringLiteral("velk.ini");
+    QString AnswerLogFileName = QStringLiteral("kaitolog");
 
     std::array<QString, kGenreCount + 1> GenreSelection;
     std::array<QString, 6> Settings;
@@ -80,6 +82,9 @@ struct AppState {
     // What velk's additions remember, kept in "velk.ini"; set when that file could not be read.
     core::Preferences Preferences;
     bool PreferencesUnreadable = false;
+
+    // Every verdict, dated, kept in "kaitolog" (core/answer_log.h).
+    core::AnswerLog AnswerLog;
 
     // Files of the candidate's refused at start-up for their size: left as they are, never written.
     QStringList TooLargeFiles;

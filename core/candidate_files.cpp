@@ -1,5 +1,6 @@
 #include "core/candidate_files.h"
 
+#include "core/answer_log.h"
 #include "core/bank_cache.h"
 #include "core/bank_file.h"
 #include "core/flag_file.h"
@@ -41,6 +42,16 @@ void readPreferences(AppState &state, const StoredImages &images) {
     readPreferencesImage(state, imageOf(images, state.PreferencesFileName));
 }
 
+// Read after the bank, whose question ids it is checked against.
+void readAnswerLogFile(AppState &state, const StoredImages &images) {
+    readAnswerLog(state, imageOf(images, state.AnswerLogFileName));
+}
+
+// Every line goes to the disk as it is given (core/answer_log.h): a save point has nothing left to write.
+SaveOutcome answerLogSavedAsItGoes(AppState &) {
+    return SaveOutcome::Skipped;
+}
+
 } // namespace
 
 const std::vector<CandidateFile> &candidateFiles() {
@@ -58,6 +69,9 @@ const std::vector<CandidateFile> &candidateFiles() {
          WhenDamaged::DefaultsLeaveAsIs, true, false, true, nullptr, settingsLeftAsIs, saveGenreSelection},
         {&AppState::PreferencesFileName, FileEncoding::Utf8Lf, FileWriting::WholeFile, kMiB,
          WhenDamaged::StartEmptyKeepAside, true, true, true, readPreferences, nullptr, savePreferences},
+        // Last: it is read against the bank and the history (the seeding at the first start after upgrading).
+        {&AppState::AnswerLogFileName, FileEncoding::Utf8Lf, FileWriting::AppendedTo, kAnswerLogSizeLimit,
+         WhenDamaged::DefaultsLeaveAsIs, false, false, true, readAnswerLogFile, nullptr, answerLogSavedAsItGoes},
     };
     return files;
 }
@@ -66,8 +80,11 @@ QStringList tooLargeMessages(const AppState &state) {
     QStringList messages;
     for (const CandidateFile &file : candidateFiles()) {
         const QString &name = state.*file.name;
-        if (state.TooLargeFiles.contains(name))
-            messages.append(tooLargeMessage(name, QFileInfo(state.filePath(name)).size(), file.sizeLimit));
+        if (!state.TooLargeFiles.contains(name)) continue;
+        const qint64 size = QFileInfo(state.filePath(name)).size();
+        // The answer log goes on in a fresh file beside it.
+        messages.append(file.name == &AppState::AnswerLogFileName ? answerLogTooLargeMessage(state, size)
+                                                                  : tooLargeMessage(name, size, file.sizeLimit));
     }
     return messages;
 }
@@ -84,7 +101,8 @@ void readCandidateFiles(AppState &state) {
         const QString &name = state.*file.name;
         StoredImage image = readStoredImage(state.filePath(name), file.sizeLimit);
         if (image.tooLarge) state.TooLargeFiles.append(name);
-        noteSeenOnDisk(state, name, image.bytes);
+        // A file appended to is never replaced, so there is nothing to compare it with later.
+        if (file.writing == FileWriting::WholeFile) noteSeenOnDisk(state, name, image.bytes);
         images.emplace(name, std::move(image));
     }
     for (const CandidateFile &file : candidateFiles())
@@ -94,8 +112,9 @@ void readCandidateFiles(AppState &state) {
 bool loadFiles(AppState &state, const QString &bankCacheFolder) {
     state.PictureFolderTail = kPictureFolderTail;
     removeStaleSaveFiles(state);
-    readCandidateFiles(state);
+    // The bank first: the answer log's question ids are checked against it.
     if (!(bankCacheFolder.isEmpty() ? readBank(state) : readBankThroughCache(state, bankCacheFolder))) return false;
+    readCandidateFiles(state);
 
     if (state.Settings[SelectMode].isEmpty()) applyDefaultSettings(state);
     return true;

@@ -1,5 +1,7 @@
 #include "core/study_settings.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace core {
@@ -7,6 +9,7 @@ namespace core {
 namespace {
 const QString kRetentionKey = QStringLiteral("review.retention");
 const QString kExaminationDateKey = QStringLiteral("exam.date");
+const QString kSkippedLinesKey = QStringLiteral("kaitolog.skipped");
 } // namespace
 
 double desiredRetention(const Preferences &preferences) {
@@ -33,6 +36,22 @@ void setExaminationDate(Preferences &preferences, std::optional<QDate> date) {
         preferences.setValue(kExaminationDateKey, date->toString(Qt::ISODate));
     else
         preferences.remove(kExaminationDateKey);
+}
+
+SkippedLines reportedSkippedLines(const Preferences &preferences)
+{
+    SkippedLines skipped{};
+    const QStringList counts = preferences.value(kSkippedLinesKey).split(QLatin1Char(','));
+    for (int i = 0; i < kSkipReasonCount && i < counts.size(); ++i)
+        skipped[static_cast<std::size_t>(i)] = std::max(0, counts[i].toInt());
+    return skipped;
+}
+
+void setReportedSkippedLines(Preferences &preferences, const SkippedLines &skipped)
+{
+    QStringList counts;
+    for (const int n : skipped) counts.append(QString::number(n));
+    preferences.setValue(kSkippedLinesKey, counts.join(QLatin1Char(',')));
 }
 
 } // namespace core

@@ -2,6 +2,7 @@
 // The candidate's choices for velk's additions, as typed values over "velk.ini". Each accessor gives the
 // default for a missing or unreadable value, and each setter clamps to the allowed range, so a hand-edited
 // file never reaches the rest of the program out of range.
+#include "core/answer_log.h"
 #include "core/preferences.h"
 
 #include <QDate>
@@ -20,5 +21,10 @@ void setDesiredRetention(Preferences &preferences, double retention);
 // The day of the examination; nullopt when none is set.
 std::optional<QDate> examinationDate(const Preferences &preferences);
 void setExaminationDate(Preferences &preferences, std::optional<QDate> date);
+
+// The answer log's skipped lines, by reason, that the candidate was last told of: told again only when
+// more are skipped.
+SkippedLines reportedSkippedLines(const Preferences &preferences);
+void setReportedSkippedLines(Preferences &preferences, const SkippedLines &skipped);
 
 } // namespace core

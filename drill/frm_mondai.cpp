@@ -9,6 +9,7 @@
 #include "core/history_file.h"
 #include "core/messages.h"
 #include "core/window_navigation.h"
+#include "drill/answer_log_recorder.h"
 #include "drill/figure_search.h"
 #include "drill/frm_hantei.h"
 #include "drill/frm_picture.h"
@@ -134,6 +135,19 @@ void FrmMondai::setUpControls() {
     connect(ui->cmdHelp, &QPushButton::clicked, this, &FrmMondai::cmdHelp_Click);
     connect(ui->cmdKgazo, &QPushButton::clicked, this, &FrmMondai::cmdKgazo_Click);
     connect(ui->cmdFusen, &QPushButton::clicked, this, &FrmMondai::cmdFusen_Click);
+
+    // 迷った: shown after 判定 in the free room along the top, for a run whose verdicts are logged.
+    cmdUnsure_ = new QPushButton(QStringLiteral("迷った (U)"), this);
+    cmdUnsure_->setObjectName(QStringLiteral("cmdUnsure"));
+    cmdUnsure_->setGeometry(kUnsureButtonGeometry);
+    cmdUnsure_->setFont(buttons);
+    cmdUnsure_->setCheckable(true);
+    cmdUnsure_->setAutoDefault(false);
+    cmdUnsure_->setFocusPolicy(Qt::NoFocus); // the focus stays on the button that goes on
+    cmdUnsure_->setToolTip(
+        QStringLiteral("正解したが自信がなかった問題として記録します（もう一度押すと取り消します）"));
+    cmdUnsure_->hide();
+    connect(cmdUnsure_, &QPushButton::clicked, this, &FrmMondai::cmdUnsure_Click);
     // Enter stands for the button that goes on (keyPressEvent), wherever the focus is.
     platform::useWindowKeys(*this, {[this] { escapeToMenu(); }, false});
 }
@@ -199,6 +213,7 @@ void FrmMondai::clearQuestionScreen() {
     clearHiddenFields(fields_);
     for (int i = 0; i < kChoiceCount; ++i) showChoice(i, false);
     setAnswerState(AnswerState::Answering);
+    showUnsure(false);
     showVerdictPicture(-1);
     ui->txtMONDAI->clear();
     ui->txtKAISETSU->clear();
@@ -216,6 +231,28 @@ void FrmMondai::cmdFusen_Click() {
     // The flag belongs to the question on screen, also while an earlier one of the run is reviewed.
     core::setFlagged(state_, fields_.txtMONDAI_ID, !core::isFlagged(state_, fields_.txtMONDAI_ID));
     showFlag();
+}
+
+void FrmMondai::showUnsure(bool visible) {
+    const AnswerLogRecorder *log = answerLogRecorder(run_.Plan);
+    if (!visible || !log || unsureVerdict_ == 0) {
+        cmdUnsure_->hide();
+        return;
+    }
+    const bool unsure = log->lastVerdict() == unsureVerdict_ && log->lastVerdictUnsure(state_);
+    cmdUnsure_->setChecked(unsure);
+    cmdUnsure_->show();
+}
+
+void FrmMondai::cmdUnsure_Click() {
+    AnswerLogRecorder *log = answerLogRecorder(run_.Plan);
+    if (answerState_ == AnswerState::Answering || !log || unsureVerdict_ == 0 || log->lastVerdict() != unsureVerdict_) {
+        cmdUnsure_->setChecked(false);
+        return;
+    }
+    // A second press before the next question takes it back: the log gets a line for each.
+    log->setLastVerdictUnsure(state_, !log->lastVerdictUnsure(state_));
+    showUnsure(true);
 }
 
 void FrmMondai::showQuestion(std::int64_t questionIndex) {
@@ -272,6 +309,9 @@ void FrmMondai::cmdHantei_Click() {
     }
     const std::int64_t position = run_.Position;
     const VerdictOutcome outcome = applyVerdict(state_, run_, fields_);
+    const AnswerLogRecorder *log = answerLogRecorder(run_.Plan);
+    unsureVerdict_ = log ? log->lastVerdict() : 0;
+    unsurePosition_ = position;
 
     showVerdictPicture(outcome.correct ? 1 : 0);
     if (position >= 1 && position <= kMaxRunLength)
@@ -284,6 +324,7 @@ void FrmMondai::cmdHantei_Click() {
                              && ensurePictureFolder(state_, figure));
 
     setAnswerState(outcome.runOver ? AnswerState::RunOver : AnswerState::Judged);
+    showUnsure(true);
     QStringList saveFailures = outcome.saveFailures;
     if (outcome.showJudgment) {
         // The banner is what the user waits for: it is painted first and the run saved right after
@@ -312,6 +353,7 @@ void FrmMondai::cmdNext_Click() {
     const NextQuestion next = nextQuestion(state_, run_);
     if (next.newBlock)
         for (auto *button : cmdRireki) button->setText(QString());
+    unsureVerdict_ = 0;
     clearQuestionScreen();
     showQuestion(next.index);
     showPastResults(next.index);
@@ -326,6 +368,8 @@ void FrmMondai::cmdRireki_Click(int index) {
     ui->txtKAISETSU->setPlainText(withLineFeeds(fields_.txtKAISETSU_HIDDEN));
     for (int n = 1; n <= kChoiceCount; ++n) showChoice(n - 1, run_.Marks[p][static_cast<size_t>(n)] == 1);
     showVerdictPicture(run_.Results[p] == 1 ? 1 : 0);
+    // 迷った belongs to the verdict just given, not to the earlier one shown.
+    showUnsure(static_cast<std::int64_t>(p) == unsurePosition_);
 }
 
 void FrmMondai::cmdHelp_Click() {
@@ -405,6 +449,9 @@ void FrmMondai::keyPressEvent(QKeyEvent *event) {
     case QuestionAction::Flag:
         target = ui->cmdFusen;
         break;
+    case QuestionAction::Unsure:
+        target = cmdUnsure_;
+        break;
     case QuestionAction::Figure:
         // The figure's key (図): the thumbnail itself takes no focus.
         event->accept();
@@ -412,8 +459,7 @@ void FrmMondai::keyPressEvent(QKeyEvent *event) {
         return;
     case QuestionAction::ShowAnswer: // on 判定 only (eventFilter)
     case QuestionAction::Leave:      // the window keys' Esc
-    case QuestionAction::Unsure:     // kept keys do nothing yet
-    case QuestionAction::Note:
+    case QuestionAction::Note:       // a kept key does nothing yet
         break;
     }
     if (!target) {

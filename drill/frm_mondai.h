@@ -27,6 +27,8 @@ namespace drill {
 // under the thumbnail (迷った), and along the top (メモ). No control of the form stands there.
 inline constexpr QRect kRoomUnderThumbnail{648, 466, 106, 38};
 inline constexpr QRect kRoomAlongTop{125, 2, 366, 29};
+// 迷った takes the left part of the room along the top.
+inline constexpr QRect kUnsureButtonGeometry{125, 2, 120, 29};
 
 // Which of the three buttons in one place is showing.
 enum class AnswerState {
@@ -74,6 +76,8 @@ private:
     void showVerdictPicture(int which); // -1 board, 0 cross, 1 circle
     void showFlag();
     void cmdFusen_Click();
+    void cmdUnsure_Click();
+    void showUnsure(bool visible);
     void setAnswerState(AnswerState state);
     void showChoice(int index, bool marked);
     QPushButton *goOnButton() const;
@@ -98,6 +102,10 @@ private:
     HiddenFields fields_;
     std::array<bool, kChoiceCount> choiceShownMarked_{};
     AnswerState answerState_ = AnswerState::Answering;
+    // 迷った (a button of velk's own, not of the form): the verdict it amends, 0 while there is none.
+    QPushButton *cmdUnsure_ = nullptr;
+    std::int64_t unsureVerdict_ = 0;
+    std::int64_t unsurePosition_ = 0; // its place among the run buttons
     std::int64_t firstIndex_ = 0;
 };
 

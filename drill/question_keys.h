@@ -23,7 +23,7 @@ enum class QuestionAction {
     Figure,     // the question's figure (図)
     ShowAnswer, // Ctrl+A on 判定: the correct choices before judging
     Leave,      // Esc: back to the menu
-    Unsure,     // kept for 迷った (after the verdict)
+    Unsure,     // 迷った (after the verdict)
     Note,       // kept for メモ (after the verdict)
 };
 

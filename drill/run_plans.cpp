@@ -3,6 +3,7 @@
 #include "core/genre_table.h"
 #include "core/option_values.h"
 #include "core/review_today.h"
+#include "drill/answer_log_recorder.h"
 #include "drill/history_block.h"
 #include "drill/question_selection.h"
 
@@ -14,9 +15,9 @@
 namespace drill {
 namespace {
 
-// Every run of today keeps its answers in blocks of "rireki".
+// Every run of today keeps its answers in blocks of "rireki", and each verdict, dated, in the answer log.
 std::vector<std::shared_ptr<AnswerRecorder>> historyRecorders() {
-    return {std::make_shared<HistoryBlockRecorder>()};
+    return {std::make_shared<HistoryBlockRecorder>(), std::make_shared<AnswerLogRecorder>()};
 }
 
 QString nothingDue(const core::ReviewSchedule &schedule, qint64 today, std::optional<qint64> examination) {

@@ -36,6 +36,8 @@ public:
 
 struct RunPlan {
     drill::StartMode StartMode = drill::StartMode::BySelection;
+    // The kind of run its verdicts are logged as (core/answer_log.h).
+    core::RunKind Kind = core::RunKind::Drill;
     // Positions of a block, 1..kMaxRunLength.
     std::int64_t RunLength = kMaxRunLength;
     // The judgment banner after a block ends the run; else blocks follow one another until no question is
@@ -71,6 +73,9 @@ struct RunState {
     // The run's score, which the banner reads.
     std::int64_t RunCorrectCount = 0;
     std::int64_t RunWrongCount = 0;
+    // When the question at Position was chosen to be shown, on platform::clock()'s elapsed time: a verdict
+    // takes the seconds spent on it from here.
+    std::int64_t QuestionShownAt = 0;
 };
 
 } // namespace drill

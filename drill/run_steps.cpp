@@ -3,6 +3,7 @@
 #include "core/candidate_files.h"
 #include "core/text_values.h"
 #include "drill/judging.h"
+#include "platform/clock.h"
 
 #include <algorithm>
 
@@ -28,6 +29,8 @@ std::int64_t chooseQuestion(core::AppState &state, RunState &run, bool firstOfRu
     if (index < 1 || index > state.QuestionBank.count()) index = 0;
     if (run.Position >= 1 && run.Position <= kMaxRunLength)
         run.QuestionIndex[static_cast<size_t>(run.Position)] = index;
+    // The window shows it right away: the time spent on it counts from here.
+    run.QuestionShownAt = platform::clock().elapsedMilliseconds();
     return index;
 }
 

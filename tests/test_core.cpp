@@ -1221,6 +1221,7 @@ void TestCore::fileFarTooLargeIsLeftAlone_data() {
     QTest::newRow("flags") << "fusen";
     QTest::newRow("settings") << "set1";
     QTest::newRow("own settings") << "velk.ini";
+    QTest::newRow("answer log") << "kaitolog";
 }
 void TestCore::fileFarTooLargeIsLeftAlone() {
     QFETCH(QString, name);
@@ -1245,13 +1246,19 @@ void TestCore::fileFarTooLargeIsLeftAlone() {
     folder.state.QuestionHistory.assign({core::historyRecordFromLine(QStringLiteral("45100011*1100"))});
     core::setFlagged(folder.state, QStringLiteral("4510001"), true);
     folder.state.Preferences.setValue(QStringLiteral("help.width"), QStringLiteral("600"));
+    folder.state.AnswerLog.appendVerdict(1, QStringLiteral("4510001"), QStringLiteral("1"), true, 5,
+                                         core::RunKind::Drill);
+    QVERIFY(folder.state.AnswerLog.flush());
     QVERIFY(core::saveFiles(folder.state).isEmpty());
     QCOMPARE(QFileInfo(path).size(), kFourGiB);
     QCOMPARE(QFileInfo(path).lastModified(), modified);
     QVERIFY(!QFileInfo::exists(path + QStringLiteral(".bak")));
     // The others are saved as usual.
-    for (const QString &other : {QStringLiteral("rireki"), QStringLiteral("fusen"), QStringLiteral("velk.ini")})
+    for (const QString &other :
+         {QStringLiteral("rireki"), QStringLiteral("fusen"), QStringLiteral("velk.ini"), QStringLiteral("kaitolog")})
         if (other != name) QVERIFY2(QFileInfo::exists(folder.path(other)), qPrintable(other));
+    // The answer log goes on beside it.
+    if (name == QLatin1String("kaitolog")) QVERIFY(QFileInfo::exists(folder.path(QStringLiteral("kaitolog.new"))));
 }
 
 // "velk.ini" is read leniently: only a file that is not UTF-8 counts as damaged; it is kept aside before a

@@ -1,5 +1,8 @@
 // The real velk, driven like a user by a test plugin, killed with SIGKILL at the moments that matter: the
 // stored files are always whole, a completed block is kept, and the next start leaves nothing behind.
+#include "core/app_state.h"
+#include "core/candidate_files.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -93,6 +96,7 @@ class TestCrashSafety : public QObject {
 private slots:
     void killedVelkLeavesWholeFiles_data();
     void killedVelkLeavesWholeFiles();
+    void killedVelkKeepsEveryVerdictInTheLog();
 };
 
 void TestCrashSafety::killedVelkLeavesWholeFiles_data() {
@@ -155,8 +159,51 @@ void TestCrashSafety::killedVelkLeavesWholeFiles() {
     }
     // The folder's lock file stays; it holds nothing once velk has ended.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-             (QStringList{"data", "rireki", "set1", "set2", "velk.lock"}));
+             (QStringList{"data", "kaitolog", "rireki", "set1", "set2", "velk.lock"}));
     QCOMPARE(readAll(rireki), history);
+}
+
+// Each verdict is in the answer log as soon as it is given: killed after three verdicts of a block that
+// "rireki" never got, velk finds the three at its next start.
+void TestCrashSafety::killedVelkKeepsEveryVerdictInTheLog() {
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DATA), dir.filePath(QStringLiteral("data"))));
+    writeAll(dir.filePath(QStringLiteral("set1")), kSet1);
+    writeAll(dir.filePath(QStringLiteral("set2")), kSet2);
+    const QString log = dir.filePath(QStringLiteral("kaitolog"));
+    {
+        Velk velk(dir.path(), QStringLiteral("three"));
+        QVERIFY2(velk.waitFor("judged 3"), velk.said.join(" / ").constData());
+        velk.kill();
+        for (const QByteArray &line : velk.said) QVERIFY2(!line.startsWith("message:"), line.constData());
+    }
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("rireki"))));
+    const QByteArray written = readAll(log);
+    QCOMPARE(written.count("\nV\t"), 3);
+    QVERIFY(written.endsWith('\n'));
+    for (const QByteArray &line : written.split('\n'))
+        if (line.startsWith("V\t")) QCOMPARE(line.split('\t').value(4), QByteArray("1")); // the first choice
+
+    // The next start reads them without a word, and leaves the log as it was.
+    {
+        Velk velk(dir.path(), QStringLiteral("end"));
+        QVERIFY(velk.process.waitForFinished(60000));
+        QCOMPARE(velk.process.exitCode(), 0);
+        while (velk.process.canReadLine()) velk.said.append(velk.process.readLine().trimmed());
+        for (const QByteArray &line : velk.said) QVERIFY2(!line.startsWith("message:"), line.constData());
+    }
+    QCOMPARE(readAll(log), written);
+    core::AppState state;
+    state.WorkingFolder = dir.path();
+    QVERIFY(core::loadFiles(state));
+    const auto &entries = state.AnswerLog.entries();
+    QCOMPARE(entries.size(), size_t(3));
+    for (const core::AnswerEntry &entry : entries) {
+        QVERIFY(entry.question >= 1 && entry.question <= state.QuestionBank.count());
+        QVERIFY(!entry.seeded);
+        QCOMPARE(entry.kind, core::RunKind::Drill);
+    }
+    QCOMPARE(state.AnswerLog.skippedTotal(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCrashSafety)

@@ -320,10 +320,19 @@ private slots:
         AppState &state = kept(makeState(dir_.path(), 3, QStringLiteral("0"), QStringLiteral("0")));
         QPointer<drill::FrmMondai> window = openOn(state, 1);
         QVERIFY(window);
+        // velk's own buttons shown after 判定 stand in the room, in the parts given to them; the form's never.
+        QPushButton *unsure = button(window, "cmdUnsure");
+        QVERIFY(unsure);
+        QCOMPARE(unsure->geometry(), drill::kUnsureButtonGeometry);
+        QVERIFY(drill::kRoomAlongTop.contains(unsure->geometry()));
+        QVERIFY(unsure->geometry().right() <= 245); // x 250 on is メモ's
+        QVERIFY(unsure->text().contains(QLatin1Char('U')));
+        QVERIFY(!shown(window, "cmdUnsure"));
         for (const QRect &room : {drill::kRoomUnderThumbnail, drill::kRoomAlongTop}) {
             QVERIFY(window->rect().contains(room));
             for (const QWidget *control : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-                QVERIFY2(!control->geometry().intersects(room), qPrintable(control->objectName()));
+                if (control != unsure)
+                    QVERIFY2(!control->geometry().intersects(room), qPrintable(control->objectName()));
         }
 
         const auto keys = drill::questionKeys();
@@ -343,6 +352,22 @@ private slots:
         }
         QCOMPARE(boxes_.shown.size(), 0);
         QCOMPARE(state.QuestionHistory.count(), 0);
+
+        // U marks the verdict just given 迷った, and a second U takes it back; the next question hides it.
+        QVERIFY(shown(window, "cmdUnsure"));
+        QCOMPARE(state.AnswerLog.entries().size(), size_t(1));
+        QTest::keyClick(window, Qt::Key_U);
+        QVERIFY(unsure->isChecked());
+        QVERIFY(state.AnswerLog.entries().back().unsure);
+        QTest::mouseClick(unsure, Qt::LeftButton);
+        QVERIFY(!unsure->isChecked());
+        QVERIFY(!state.AnswerLog.entries().back().unsure);
+        QTest::keyClick(window, Qt::Key_U);
+        QTest::mouseClick(button(window, "cmdNext"), Qt::LeftButton);
+        QVERIFY(!shown(window, "cmdUnsure"));
+        QTest::keyClick(window, Qt::Key_U); // before 判定: nothing to amend
+        QCOMPARE(state.AnswerLog.entries().size(), size_t(1));
+        QVERIFY(state.AnswerLog.entries().back().unsure);
     }
 
     void judgingWithoutAMarkAsksForOne() {

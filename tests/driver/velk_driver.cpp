@@ -1,7 +1,8 @@
 // A Qt generic plugin that drives the real velk and patch binaries like a user, for tests that must run
 // the programs themselves and for the AppStream screenshots. Loaded with
 // QT_QPA_GENERIC_PLUGINS=velkdriver:<script>; <script> is "run" (start a run from the menu, mark the first
-// choice and judge ten times, close the banner, return to the menu, then 終了), "end" (終了 at once),
+// choice and judge ten times, close the banner, return to the menu, then 終了), "three" (as "run", but
+// it stops after the third verdict and waits), "end" (終了 at once),
 // "patch" (patch's one button, then its message) or "screenshots=<folder>" (the PNGs of scripts/screenshots
 // saved there, then 終了). Every step is announced on standard output before it is taken, so that a test
 // can kill the program at that moment.
@@ -65,10 +66,13 @@ private:
             return;
         }
         if (QWidget *question = visibleWindow("FrmMondai")) {
+            // "three" stops after its third verdict and waits there to be killed.
+            if (script_ == QLatin1String("three") && verdicts_ == 3) return;
             if (QPushButton *judge = usableButton(question, "cmdHantei")) {
                 if (QPushButton *first = usableButton(question, "cmdSelect_0")) first->click();
                 say(QStringLiteral("judging %1").arg(++verdicts_));
                 judge->click();
+                if (script_ == QLatin1String("three")) say(QStringLiteral("judged %1").arg(verdicts_));
             } else if (QPushButton *next = usableButton(question, "cmdNext")) {
                 next->click();
             } else if (QPushButton *back = usableButton(question, "cmdBack")) {
@@ -78,7 +82,7 @@ private:
             return;
         }
         if (QWidget *menu = visibleWindow("FrmMenu")) {
-            if (script_ == QLatin1String("run") && !started_) {
+            if ((script_ == QLatin1String("run") || script_ == QLatin1String("three")) && !started_) {
                 if (QPushButton *start = usableButton(menu, "cmdStart")) {
                     started_ = true;
                     say(QStringLiteral("starting a run"));
