@@ -389,8 +389,7 @@ void FrmRecord::showFigures() {
                            "入りません）。")
                 .arg(figures_.firstRealDay->toString(QStringLiteral("yyyy年M月d日")), state_.HistoryFileName));
     if (figures_.skippedLines > 0)
-        notices.append(
-            QStringLiteral("解答ログのうち読めなかった %1 行は数えていません。").arg(figures_.skippedLines));
+        notices.append(QStringLiteral("解答ログのうち読めなかった %1 行は数えていません。").arg(figures_.skippedLines));
     if (!figures_.logNotice.isEmpty()) notices.append(figures_.logNotice);
     lblNotice->setText(notices.join(QLatin1Char('\n')));
     lblNotice->setVisible(!notices.isEmpty());
