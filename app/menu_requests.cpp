@@ -9,6 +9,7 @@
 #include "graphs/frm_graph2.h"
 #include "menu/frm_menu.h"
 #include "options/frm_option.h"
+#include "record/frm_record.h"
 #include "study/frm_study.h"
 
 namespace app {
@@ -46,6 +47,11 @@ void connectMenuRequests(menu::FrmMenu &menuWindow, core::AppState &state) {
         });
     });
     QObject::connect(menu, &menu::FrmMenu::studyRequested, menu, [&state, menu] { openStudy(state, menu, 0); });
+    // 今日の復習: with nothing due, the plan's message says when the next questions are.
+    QObject::connect(menu, &menu::FrmMenu::reviewRequested, menu,
+                     [&state, menu] { drill::openQuestionWindow(state, drill::reviewPlan(state), menu); });
+    QObject::connect(menu, &menu::FrmMenu::recordRequested, menu,
+                     [&state, menu] { record::openRecordWindow(state, *menu); });
     QObject::connect(menu, &menu::FrmMenu::optionsRequested, menu,
                      [&state, menu] { options::openOptionsWindow(state, *menu); });
 }

@@ -1,9 +1,14 @@
 #include "drill/run_plans.h"
 
+#include "core/genre_table.h"
 #include "core/option_values.h"
+#include "core/review_today.h"
 #include "drill/answer_log_recorder.h"
 #include "drill/history_block.h"
 #include "drill/question_selection.h"
+
+#include <QDate>
+#include <QLocale>
 
 #include <memory>
 
@@ -13,6 +18,22 @@ namespace {
 // Every run of today keeps its answers in blocks of "rireki", and each verdict, dated, in the answer log.
 std::vector<std::shared_ptr<AnswerRecorder>> historyRecorders() {
     return {std::make_shared<HistoryBlockRecorder>(), std::make_shared<AnswerLogRecorder>()};
+}
+
+QString nothingDue(const core::ReviewSchedule &schedule, qint64 today, std::optional<qint64> examination) {
+    const std::optional<qint64> next = schedule.nextDueDay(today, examination);
+    if (!next)
+        return QStringLiteral("復習する問題はまだありません。\n"
+                              "問題を解くと、その問題を忘れかけるころに「今日の復習」で出題します。");
+    const QString day =
+        QLocale(QLocale::Japanese).toString(QDate::fromJulianDay(*next), QStringLiteral("M月d日（ddd）"));
+    const auto forecast = schedule.forecast(today, examination);
+    const qint64 ahead = *next - today;
+    if (ahead < static_cast<qint64>(forecast.size()))
+        return QStringLiteral("今日復習する問題はありません。\n次の復習は %1 の %2 問です。")
+            .arg(day)
+            .arg(forecast[static_cast<size_t>(ahead)]);
+    return QStringLiteral("今日復習する問題はありません。\n次の復習は %1 からです。").arg(day);
 }
 
 } // namespace
@@ -76,6 +97,33 @@ RunPlan listPlan(std::vector<std::int64_t> questions, const QString &rangeSymbol
     };
     plan.NoQuestionMessage = QStringLiteral("一覧に出題できる問題がありません。");
     plan.Recorders = historyRecorders();
+    return plan;
+}
+
+QString listRangeSymbol(const core::AppState &state, const std::vector<std::int64_t> &questions) {
+    int genre = -1;
+    for (std::int64_t index : questions) {
+        if (index < 1 || index > state.QuestionBank.count()) continue;
+        const int g = core::genreIndexOfCode(state.QuestionBank.question(index).GENRE);
+        if (genre == -1) genre = g;
+        if (g != genre || g == 0) return QStringLiteral("+");
+    }
+    return genre > 0 ? core::GenreTable()[static_cast<size_t>(genre)].letter : QStringLiteral("+");
+}
+
+RunPlan reviewPlan(const core::AppState &state) {
+    const core::ReviewSchedule &schedule = core::reviewScheduleOf(state);
+    const qint64 today = core::todayDay();
+    const std::optional<qint64> examination = core::examinationDay(state);
+    const std::vector<qint64> due = schedule.dueQuestions(today, examination);
+    std::vector<std::int64_t> questions(
+        due.begin(),
+        due.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(due.size()), core::kStandardRunLength));
+    const QString symbol = listRangeSymbol(state, questions);
+    RunPlan plan = listPlan(std::move(questions), symbol);
+    plan.StartMode = StartMode::Review;
+    plan.Kind = core::RunKind::Review;
+    plan.NoQuestionMessage = nothingDue(schedule, today, examination);
     return plan;
 }
 

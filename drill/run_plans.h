@@ -23,4 +23,12 @@ RunPlan startNumberPlan(const core::AppState &state);
 // with the banner after them, fewer than ten included; its history block carries rangeSymbol.
 RunPlan listPlan(std::vector<std::int64_t> questions, const QString &rangeSymbol);
 
+// The range symbol of a run of listed questions: the letter of their one genre, else "+".
+QString listRangeSymbol(const core::AppState &state, const std::vector<std::int64_t> &questions);
+
+// 今日の復習: the questions due today, lowest predicted recall first, ten of them (or all, when fewer), ending
+// with the banner; recorded in "rireki" like a list's run, with the range symbol of a list, and logged as
+// reviews. With nothing due, its message says when the next questions fall due.
+RunPlan reviewPlan(const core::AppState &state);
+
 } // namespace drill

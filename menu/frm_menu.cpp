@@ -71,6 +71,24 @@ void FrmMenu::addStrip(QSize form) {
     connect(cmdStudy_, &QPushButton::clicked, this, [this] { requestAfterStoring(&FrmMenu::studyRequested); });
     setTabOrder(ui->cmdEnd, cmdStudy_);
 
+    // Each further button at the previous one's right, in the same size and font.
+    auto addButton = [&](QPushButton *previous, const char *name, const QString &caption, const QString &tip) {
+        auto *button = new QPushButton(caption, strip);
+        button->setObjectName(QLatin1String(name));
+        button->setFont(previous->font());
+        button->setAutoDefault(false);
+        button->setToolTip(tip);
+        button->setGeometry(previous->geometry().right() + 9, 6, previous->width(), previous->height());
+        setTabOrder(previous, button);
+        return button;
+    };
+    cmdReview_ = addButton(cmdStudy_, "cmdReview", QStringLiteral("今日の復習"),
+                           QStringLiteral("今日復習する問題を、忘れかけているものから出題します"));
+    connect(cmdReview_, &QPushButton::clicked, this, [this] { requestAfterStoring(&FrmMenu::reviewRequested); });
+    cmdRecord_ = addButton(cmdReview_, "cmdRecord", QStringLiteral("学習記録"),
+                           QStringLiteral("日ごとの解答数、正答率の移り変わり、復習の予定と合格予測"));
+    connect(cmdRecord_, &QPushButton::clicked, this, [this] { requestAfterStoring(&FrmMenu::recordRequested); });
+
     setFixedSize(form.width(), form.height() + kAdditionsStripHeight);
 }
 
@@ -88,6 +106,7 @@ void FrmMenu::refresh() {
                                                    : art::menuSmall(devicePixelRatioF()));
     ui->cmdStart->setEnabled(view.startEnabled);
     ui->cmdStart->setToolTip(view.startTip);
+    cmdReview_->setText(view.review);
 }
 
 void FrmMenu::storePosition() {

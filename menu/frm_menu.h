@@ -35,6 +35,10 @@ public:
     QPushButton *cmdStart() const;
     // 学習状況 in the strip: the study overview, as Ctrl+F.
     QPushButton *cmdStudy() const { return cmdStudy_; }
+    // 今日の復習 in the strip, with the number of questions due today in its caption.
+    QPushButton *cmdReview() const { return cmdReview_; }
+    // 学習記録 in the strip.
+    QPushButton *cmdRecord() const { return cmdRecord_; }
 
 signals:
     // What the menu asks for; the menu has already stored its position.
@@ -46,6 +50,10 @@ signals:
     void optionsRequested();
     // 学習状況 or Ctrl+F: the study overview.
     void studyRequested();
+    // 今日の復習: a run of the questions due today.
+    void reviewRequested();
+    // 学習記録: the records of the answer log.
+    void recordRequested();
 
     // The menu has saved and closed: the program ends.
     void closed();
@@ -66,6 +74,8 @@ private:
     core::AppState &state_;
     Ui::FrmMenu *ui;
     QPushButton *cmdStudy_ = nullptr;
+    QPushButton *cmdReview_ = nullptr;
+    QPushButton *cmdRecord_ = nullptr;
 };
 
 // True for the key press that carries character code 26 (Ctrl+Z).

@@ -2,6 +2,7 @@
 
 #include "core/option_values.h"
 #include "core/question_id_set.h"
+#include "core/review_today.h"
 
 namespace menu {
 
@@ -40,7 +41,12 @@ MenuView refreshMenu(core::AppState &state) {
                                              "「不出題問題のクリア」を押すと、また出題されます。")
                             : QStringLiteral("出題するジャンルが1つも選ばれていません。\n"
                                              "オプション画面でジャンルを1つ以上選んでください。");
+    view.review = reviewCaption(core::reviewsDueToday(state));
     return view;
+}
+
+QString reviewCaption(std::int64_t due) {
+    return QStringLiteral("今日の復習 (%1)").arg(due);
 }
 
 } // namespace menu

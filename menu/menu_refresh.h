@@ -11,6 +11,7 @@ struct MenuView {
     QString remaining; // lblMondai
     bool startEnabled = false;
     QString startTip; // why 問題スタート cannot be pressed, and where to change that; empty while it can
+    QString review;   // 今日の復習 with the number of questions due today: "今日の復習 (12)"
 };
 
 // The edition label: the last four characters of the title followed by "年版".
@@ -18,6 +19,9 @@ QString editionText(const QString &title);
 
 // Questions of the selected genres never answered correctly (counted once each).
 std::int64_t countRemaining(const core::AppState &state);
+
+// The caption of 今日の復習 for `due` questions due today.
+QString reviewCaption(std::int64_t due);
 
 // Sets RemainingCount and returns the texts and the start button's state.
 MenuView refreshMenu(core::AppState &state);

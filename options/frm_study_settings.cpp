@@ -42,6 +42,7 @@ SettingRow retentionRow(const core::Preferences &preferences, QWidget *parent) {
     spin->setSuffix(QStringLiteral(" %"));
     spin->setValue(static_cast<int>(std::lround(core::desiredRetention(preferences) * 100)));
     spin->setAccessibleName(QStringLiteral("目標正答率"));
+    spin->setMinimumWidth(90);
     spin->setToolTip(QStringLiteral("%1～%2 %。ふつうは %3 %")
                          .arg(spin->minimum())
                          .arg(spin->maximum())
@@ -63,6 +64,7 @@ SettingRow examinationDateRow(const core::Preferences &preferences, QWidget *par
     date->setCalendarPopup(true);
     date->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
     date->setAccessibleName(QStringLiteral("試験日"));
+    date->setMinimumWidth(170);
     auto *layout = new QHBoxLayout(editor);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(set);
@@ -198,7 +200,7 @@ FrmStudySettings::FrmStudySettings(core::AppState &state, QWidget *parent) : QDi
         auto *caption = new QLabel(row.caption, this);
         caption->setBuddy(row.editor);
         grid->addWidget(caption, line, 0);
-        grid->addWidget(row.editor, line, 1);
+        grid->addWidget(row.editor, line, 1, Qt::AlignLeft);
         auto *note = new QLabel(row.note, this);
         note->setWordWrap(true);
         note->setFont(platform::formFont(platform::kPGothicFont, 9));

@@ -271,14 +271,7 @@ std::vector<std::int64_t> drawFromList(const core::AppState &state, const std::v
 }
 
 QString listRangeSymbol(const core::AppState &state, const std::vector<std::int64_t> &listed) {
-    int genre = -1;
-    for (std::int64_t index : listed) {
-        if (index < 1 || index > state.QuestionBank.count()) continue;
-        const int g = core::genreIndexOfCode(state.QuestionBank.question(index).GENRE);
-        if (genre == -1) genre = g;
-        if (g != genre || g == 0) return QStringLiteral("+");
-    }
-    return genre > 0 ? core::GenreTable()[static_cast<size_t>(genre)].letter : QStringLiteral("+");
+    return drill::listRangeSymbol(state, listed);
 }
 
 std::optional<drill::RunPlan> listRunPlan(const core::AppState &state, const std::vector<std::int64_t> &listed,

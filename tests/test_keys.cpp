@@ -19,6 +19,7 @@
 #include "platform/message_box.h"
 #include "platform/random_source.h"
 #include "platform/scripted_message_boxes.h"
+#include "record/frm_record.h"
 #include "tests/test_support.h"
 
 #include <QApplication>
@@ -559,6 +560,18 @@ private slots:
                                                                   << "chkGenre_3"
                                                                   << "Enter"
                                                                   << "FrmOption";
+        QTest::newRow("menu: Enter on 学習記録") << "menu"
+                                                 << "cmdRecord"
+                                                 << "Enter"
+                                                 << "FrmRecord";
+        QTest::newRow("record: Esc goes back") << "record"
+                                               << ""
+                                               << "Esc"
+                                               << "FrmMenu";
+        QTest::newRow("record: Enter on 戻る") << "record"
+                                               << "cmdBack"
+                                               << "Return"
+                                               << "FrmMenu";
     }
     void keysOfTheOtherWindows() {
         QFETCH(QString, window);
@@ -577,6 +590,8 @@ private slots:
             shown = graphs::openGraph2(state, *menu);
         else if (window == QLatin1String("options"))
             shown = options::openOptionsWindow(state, *menu);
+        else if (window == QLatin1String("record"))
+            shown = record::openRecordWindow(state, *menu);
         if (window == QLatin1String("legend")) {
             static_cast<graphs::GraphWindow *>(shown)->cmdKigo()->click();
             shown = graphs::showLegend(state);
