@@ -160,7 +160,7 @@ private:
 
 // The log's size limit: far above years of answers (250,000 lines are about 16 MB), far below what would
 // exhaust the memory.
-inline constexpr qint64 kAnswerLogSizeLimit = qint64(256) * 1024 * 1024;
+inline constexpr qint64 kAnswerLogSizeLimit = qint64(64) * 1024 * 1024;
 
 // The name of the fresh log verdicts go to while the log is too large to be read: "kaitolog.new".
 QString freshAnswerLogName(const AppState &state);

@@ -97,9 +97,10 @@ struct CheckedArchive {
     int logLines = -1;
 };
 // Larger than this, an archive file is not read at all; its files unpacked may not together exceed the
-// other (each within its own limit too: a real history of 9,999 records is 150 kB).
+// other (each within its own limit too: a real history of 9,999 records is 150 kB, three years of the
+// answer log about 16 MB).
 inline constexpr qint64 kArchiveFileLimit = 64 * 1024 * 1024;
-inline constexpr qint64 kArchiveTotalLimit = 32 * 1024 * 1024;
+inline constexpr qint64 kArchiveTotalLimit = 80 * 1024 * 1024;
 CheckedArchive checkArchive(QByteArrayView zip, const core::AppState &state);
 // Reads an archive file of a sane size and checks it.
 CheckedArchive checkArchiveFile(const QString &path, const core::AppState &state);

@@ -259,8 +259,10 @@ void TestBackup::hostileArchivesChangeNothing_data() {
     QTest::newRow("entry too large, no size in its header")
         << rawZip({{"rireki", bomb, AE_IFREG, {}, false, false}}) << "「rireki」が大きすぎます";
     QTest::newRow("each within its limit, too large together")
-        << rawZip({{"rireki", bomb.left(16 * 1024 * 1024)}, {"fusen", bomb.left(16 * 1024 * 1024)}, {"set1", "0"}})
-        << "合わせて 32 MB を超えています";
+        << rawZip({{"rireki", bomb.left(16 * 1024 * 1024)},
+                   {"fusen", bomb.left(16 * 1024 * 1024)},
+                   {"kaitolog", QByteArray(50 * 1024 * 1024, '\n')}})
+        << "合わせて 80 MB を超えています";
     QTest::newRow("settings file too large")
         << rawZip({{"set1", QByteArray(1024 * 1024 + 1, '1')}}) << "「set1」が大きすぎます（1.0 MB まで）";
     QTest::newRow("truncated in the middle") << good.left(good.size() / 2) << "途中で切れています";
