@@ -1,6 +1,7 @@
 #include "record/frm_record.h"
 
 #include "core/answer_log.h"
+#include "core/backup.h"
 #include "core/exam_paper.h"
 #include "core/genre_table.h"
 #include "core/messages.h"
@@ -405,6 +406,13 @@ void FrmRecord::cmdClearRecord_Click() {
                        "「rireki」の成績とグラフはそのまま残ります。\n\n記録を消しますか？")
             .arg(state_.AnswerLogFileName);
     if (!platform::messageBoxes().yesNo(this, core::kMessageTitle, question)) return;
+    // As before every clear: a backup first, and no clear without one.
+    QString backupWarning;
+    if (const auto problem = backup::writeBeforeAction(state_, backup::Reason::ClearAnswerLog, &backupWarning)) {
+        platform::messageBoxes().ok(this, core::kMessageTitle, *problem);
+        return;
+    }
+    if (!backupWarning.isEmpty()) platform::messageBoxes().ok(this, core::kMessageTitle, backupWarning);
     if (!core::clearAnswerLog(state_))
         platform::messageBoxes().ok(this, core::kMessageTitle,
                                     QStringLiteral("解答ログを消せませんでした。解答ログはそのまま残っています。\n"
