@@ -51,6 +51,7 @@ struct AppState {
     QString GenreFileName = QStringLiteral("set2");
     QString FlagFileName = QStringLiteral("fusen");
     QString PreferencesFileName = QStringLiteral("velk.ini");
+    QString NoteFileName = QStringLiteral("memo");
 
     std::array<QString, kGenreCount + 1> GenreSelection;
     std::array<QString, 6> Settings;
@@ -80,6 +81,10 @@ struct AppState {
     // What velk's additions remember, kept in "velk.ini"; set when that file could not be read.
     core::Preferences Preferences;
     bool PreferencesUnreadable = false;
+
+    // The candidate's notes (メモ), by question id, kept in "memo"; set when that file could not be read.
+    std::map<QString, QString> Notes;
+    bool NotesUnreadable = false;
 
     // Files of the candidate's refused at start-up for their size: left as they are, never written.
     QStringList TooLargeFiles;

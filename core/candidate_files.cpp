@@ -4,6 +4,7 @@
 #include "core/bank_file.h"
 #include "core/flag_file.h"
 #include "core/history_file.h"
+#include "core/memo_file.h"
 #include "core/option_values.h"
 #include "core/preferences_file.h"
 #include "core/settings_file.h"
@@ -41,6 +42,10 @@ void readPreferences(AppState &state, const StoredImages &images) {
     readPreferencesImage(state, imageOf(images, state.PreferencesFileName));
 }
 
+void readNotes(AppState &state, const StoredImages &images) {
+    readNotesImage(state, imageOf(images, state.NoteFileName));
+}
+
 } // namespace
 
 const std::vector<CandidateFile> &candidateFiles() {
@@ -58,6 +63,9 @@ const std::vector<CandidateFile> &candidateFiles() {
          WhenDamaged::DefaultsLeaveAsIs, true, false, true, nullptr, settingsLeftAsIs, saveGenreSelection},
         {&AppState::PreferencesFileName, FileEncoding::Utf8Lf, FileWriting::WholeFile, kMiB,
          WhenDamaged::StartEmptyKeepAside, true, true, true, readPreferences, nullptr, savePreferences},
+        // The note editor also saves it on its own while it is open.
+        {&AppState::NoteFileName, FileEncoding::Utf8Lf, FileWriting::WholeFile, 16 * kMiB,
+         WhenDamaged::StartEmptyKeepAside, true, true, true, readNotes, nullptr, saveNotes},
     };
     return files;
 }

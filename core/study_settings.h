@@ -21,4 +21,11 @@ void setDesiredRetention(Preferences &preferences, double retention);
 std::optional<QDate> examinationDate(const Preferences &preferences);
 void setExaminationDate(Preferences &preferences, std::optional<QDate> date);
 
+// The printing of the overview's list: B5 (JIS) paper instead of A4, and the test sheet (問題だけ) instead
+// of the questions with their explanations; A4 and the explanations by default.
+bool printOnB5(const Preferences &preferences);
+void setPrintOnB5(Preferences &preferences, bool b5);
+bool printQuestionsOnly(const Preferences &preferences);
+void setPrintQuestionsOnly(Preferences &preferences, bool questionsOnly);
+
 } // namespace core

@@ -17,6 +17,7 @@
 #include "drill/question_keys.h"
 #include "drill/run_steps.h"
 #include "help/help_window.h"
+#include "notes/frm_memo.h"
 #include "platform/japanese_ui.h"
 #include "platform/message_box.h"
 #include "platform/window_geometry.h"
@@ -134,6 +135,16 @@ void FrmMondai::setUpControls() {
     connect(ui->cmdHelp, &QPushButton::clicked, this, &FrmMondai::cmdHelp_Click);
     connect(ui->cmdKgazo, &QPushButton::clicked, this, &FrmMondai::cmdKgazo_Click);
     connect(ui->cmdFusen, &QPushButton::clicked, this, &FrmMondai::cmdFusen_Click);
+
+    // メモ stands in the right part of the free room along the top, shown once the question is judged.
+    cmdNote = new QPushButton(QStringLiteral("メモ (M)"), this);
+    cmdNote->setObjectName(QStringLiteral("cmdNote"));
+    cmdNote->setFont(buttons);
+    cmdNote->setAutoDefault(false);
+    cmdNote->setGeometry(kNoteButton);
+    cmdNote->setToolTip(QStringLiteral("この問題のメモを書きます（M キー）"));
+    cmdNote->hide();
+    connect(cmdNote, &QPushButton::clicked, this, &FrmMondai::cmdNote_Click);
     // Enter stands for the button that goes on (keyPressEvent), wherever the focus is.
     platform::useWindowKeys(*this, {[this] { escapeToMenu(); }, false});
 }
@@ -161,6 +172,7 @@ void FrmMondai::setAnswerState(AnswerState state) {
     goOn->setFocus(Qt::OtherFocusReason);
     for (QPushButton *button : {ui->cmdHantei, ui->cmdNext, ui->cmdBack})
         if (button != goOn) button->hide();
+    cmdNote->setVisible(state != AnswerState::Answering);
 }
 
 QPushButton *FrmMondai::goOnButton() const {
@@ -216,6 +228,13 @@ void FrmMondai::cmdFusen_Click() {
     // The flag belongs to the question on screen, also while an earlier one of the run is reviewed.
     core::setFlagged(state_, fields_.txtMONDAI_ID, !core::isFlagged(state_, fields_.txtMONDAI_ID));
     showFlag();
+}
+
+void FrmMondai::cmdNote_Click() {
+    // The note belongs to the question on screen, also while an earlier one of the run is reviewed.
+    if (answerState_ == AnswerState::Answering) return;
+    const QString &id = fields_.txtMONDAI_ID;
+    notes::editNote(state_, id, state_.QuestionBank.question(state_.QuestionBank.indexOf(id)).MONDAI, this);
 }
 
 void FrmMondai::showQuestion(std::int64_t questionIndex) {
@@ -405,6 +424,9 @@ void FrmMondai::keyPressEvent(QKeyEvent *event) {
     case QuestionAction::Flag:
         target = ui->cmdFusen;
         break;
+    case QuestionAction::Note:
+        target = cmdNote;
+        break;
     case QuestionAction::Figure:
         // The figure's key (図): the thumbnail itself takes no focus.
         event->accept();
@@ -412,8 +434,7 @@ void FrmMondai::keyPressEvent(QKeyEvent *event) {
         return;
     case QuestionAction::ShowAnswer: // on 判定 only (eventFilter)
     case QuestionAction::Leave:      // the window keys' Esc
-    case QuestionAction::Unsure:     // kept keys do nothing yet
-    case QuestionAction::Note:
+    case QuestionAction::Unsure:     // a kept key does nothing yet
         break;
     }
     if (!target) {

@@ -27,6 +27,8 @@ namespace drill {
 // under the thumbnail (迷った), and along the top (メモ). No control of the form stands there.
 inline constexpr QRect kRoomUnderThumbnail{648, 466, 106, 38};
 inline constexpr QRect kRoomAlongTop{125, 2, 366, 29};
+// メモ takes the right part of the room along the top.
+inline constexpr QRect kNoteButton{250, 2, 120, 29};
 
 // Which of the three buttons in one place is showing.
 enum class AnswerState {
@@ -52,6 +54,7 @@ public:
 
     std::array<QPushButton *, kChoiceCount> cmdSelect{};
     std::array<QPushButton *, kMaxRunLength> cmdRireki{};
+    QPushButton *cmdNote = nullptr;
 
     QPushButton *button(const char *name) const;
     QLabel *label(const char *name) const;
@@ -74,6 +77,7 @@ private:
     void showVerdictPicture(int which); // -1 board, 0 cross, 1 circle
     void showFlag();
     void cmdFusen_Click();
+    void cmdNote_Click();
     void setAnswerState(AnswerState state);
     void showChoice(int index, bool marked);
     QPushButton *goOnButton() const;

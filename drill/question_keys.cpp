@@ -23,7 +23,7 @@ constexpr std::array kKeys{
     QuestionKey{Qt::Key_A, Qt::ControlModifier, QuestionAction::ShowAnswer},
     QuestionKey{Qt::Key_Escape, kNone, QuestionAction::Leave},
     QuestionKey{Qt::Key_U, kNone, QuestionAction::Unsure, true},
-    QuestionKey{Qt::Key_M, kNone, QuestionAction::Note, true},
+    QuestionKey{Qt::Key_M, kNone, QuestionAction::Note},
 };
 
 } // namespace
