@@ -1323,7 +1323,7 @@ void TestCore::notesFile_data() {
     QTest::addColumn<QString>("note"); // of 4510001 as read
     QTest::newRow("plain") << QByteArray("4510001\tALP\\n骨型\n") << false << QStringLiteral("ALP\n骨型");
     QTest::newRow("CR LF, a byte order mark, empty lines and notes")
-        << QByteArray("\xef\xbb\xbf" "4510001\tx\\ty\r\n\r\n4510002\t\n") << false << QStringLiteral("x\ty");
+        << QByteArray("\xef\xbb\xbf").append("4510001\tx\\ty\r\n\r\n4510002\t\n") << false << QStringLiteral("x\ty");
     QTest::newRow("no file") << QByteArray() << false << QString();
     QTest::newRow("not UTF-8") << QByteArray("4510001\t\x82\xa0\n") << true << QString();
     QTest::newRow("a line without its tab") << QByteArray("4510001\tok\n4510002 no tab\n") << true << QString();
