@@ -44,7 +44,7 @@ QString recordText(const core::AppState &state, const QString &id) {
 struct Piece {
     enum Kind { Text, Figure, Rule, Space } kind = Text;
     QString text;
-    const QFont *font = nullptr;
+    QFont font;
     qreal x = 0;
     qreal ascent = 0;
     qreal height = 0;
@@ -79,7 +79,7 @@ public:
         const QStringList paragraphs = withoutCr(text).split(QLatin1Char('\n'));
         for (const QString &paragraph : paragraphs) {
             if (paragraph.trimmed().isEmpty()) {
-                pieces.push_back({Piece::Space, {}, &font, 0, 0, QFontMetricsF(font, &device_).height() * 0.5});
+                pieces.push_back({Piece::Space, {}, font, 0, 0, QFontMetricsF(font, &device_).height() * 0.5});
                 continue;
             }
             QTextLayout layout(paragraph, font, &device_);
@@ -95,7 +95,7 @@ public:
                 piece.kind = Piece::Text;
                 piece.text = paragraph.mid(line.textStart(), line.textLength());
                 while (piece.text.endsWith(QLatin1Char(' '))) piece.text.chop(1);
-                piece.font = &font;
+                piece.font = font;
                 piece.x = indent + inset;
                 piece.ascent = line.ascent();
                 piece.height = line.height() * 1.2;
@@ -107,15 +107,15 @@ public:
     }
 
     void addSpace(std::vector<Piece> &pieces, qreal height) const {
-        pieces.push_back({Piece::Space, {}, nullptr, 0, 0, height});
+        pieces.push_back({Piece::Space, {}, {}, 0, 0, height});
     }
 
-    void addRule(std::vector<Piece> &pieces) const { pieces.push_back({Piece::Rule, {}, nullptr, 0, 0, mm(4)}); }
+    void addRule(std::vector<Piece> &pieces) const { pieces.push_back({Piece::Rule, {}, {}, 0, 0, mm(4)}); }
 
-    // A figure fitted into at most 70 % of the width and 75 mm of height, its aspect kept.
+    // A figure fitted into at most 60 % of the width and 60 mm of height, its aspect kept.
     void addFigure(std::vector<Piece> &pieces, const QString &path, const QImage &image, qreal indent) const {
         if (image.isNull()) return;
-        const QSizeF box(std::min(width() * 0.7, width() - indent), mm(75));
+        const QSizeF box(std::min(width() * 0.6, width() - indent), mm(60));
         Piece piece;
         piece.kind = Piece::Figure;
         piece.figure = path;
@@ -131,11 +131,9 @@ public:
     bool place(const std::vector<Piece> &pieces) {
         qreal total = 0;
         for (const Piece &piece : pieces) total += piece.height;
-        if (!started_) {
-            if (!startPage()) return false;
-        } else if (total > remaining() && total <= pageHeight() && y_ > body_.top()) {
+        const bool fitsOnAPage = total <= pageHeight();
+        if (!started_ || (total > remaining() && fitsOnAPage && y_ > body_.top()))
             if (!nextPage()) return false;
-        }
         for (const Piece &piece : pieces) {
             if (piece.height > remaining() && y_ > body_.top()) {
                 if (!nextPage()) return false;
@@ -148,7 +146,7 @@ public:
     }
 
     bool nextPage() {
-        if (!device_.newPage()) return false;
+        if (started_ && !device_.newPage()) return false;
         return startPage();
     }
 
@@ -188,7 +186,7 @@ private:
         switch (piece.kind) {
         case Piece::Text:
             painter_.setPen(Qt::black);
-            painter_.setFont(*piece.font);
+            painter_.setFont(piece.font);
             painter_.drawText(QPointF(body_.left() + piece.x, y_ + piece.ascent), piece.text);
             break;
         case Piece::Figure:
