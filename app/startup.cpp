@@ -56,6 +56,12 @@ QString preferencesUnreadableMessage(const QString &preferencesFileName) {
         .arg(preferencesFileName);
 }
 
+QString notesUnreadableMessage(const QString &noteFileName) {
+    return QStringLiteral("メモのファイル「%1」が読み込めないため、メモなしで始めます。\n"
+                          "元のファイルは次にメモを保存するときに「%1.bak」として残します。")
+        .arg(noteFileName);
+}
+
 QString flagsUnreadableMessage(const QString &flagFileName) {
     return QStringLiteral("付箋ファイル「%1」が読み込めないため、付箋なしで始めます。\n"
                           "元のファイルは次に付箋を保存するときに「%1.bak」として残します。")
@@ -120,6 +126,8 @@ Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
     if (state.PreferencesUnreadable)
         platform::messageBoxes().ok(nullptr, core::kMessageTitle,
                                     preferencesUnreadableMessage(state.PreferencesFileName));
+    if (state.NotesUnreadable)
+        platform::messageBoxes().ok(nullptr, core::kMessageTitle, notesUnreadableMessage(state.NoteFileName));
     for (const QString &message : core::tooLargeMessages(state))
         platform::messageBoxes().ok(nullptr, core::kMessageTitle, message);
     const QString skippedLines = core::takeSkippedLinesNotice(state);

@@ -51,6 +51,8 @@ QString historyUnreadableMessage(const QString &historyFileName);
 QString settingsUnreadableMessage(const QString &settingsFileName, const QString &genreFileName);
 // The notice for velk's own settings file when it exists but cannot be read.
 QString preferencesUnreadableMessage(const QString &preferencesFileName);
+// The notice for a note file that exists but cannot be read.
+QString notesUnreadableMessage(const QString &noteFileName);
 // The notice for a flag file that exists but cannot be read.
 QString flagsUnreadableMessage(const QString &flagFileName);
 

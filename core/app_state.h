@@ -53,6 +53,7 @@ struct AppState {
     QString FlagFileName = QStringLiteral("fusen");
     QString PreferencesFileName = QStringLiteral("velk.ini");
     QString AnswerLogFileName = QStringLiteral("kaitolog");
+    QString NoteFileName = QStringLiteral("memo");
 
     std::array<QString, kGenreCount + 1> GenreSelection;
     std::array<QString, 6> Settings;
@@ -85,6 +86,9 @@ struct AppState {
 
     // Every verdict, dated, kept in "kaitolog" (core/answer_log.h).
     core::AnswerLog AnswerLog;
+    // The candidate's notes (メモ), by question id, kept in "memo"; set when that file could not be read.
+    std::map<QString, QString> Notes;
+    bool NotesUnreadable = false;
 
     // Files of the candidate's refused at start-up for their size: left as they are, never written.
     QStringList TooLargeFiles;

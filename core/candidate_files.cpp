@@ -5,6 +5,7 @@
 #include "core/bank_file.h"
 #include "core/flag_file.h"
 #include "core/history_file.h"
+#include "core/memo_file.h"
 #include "core/option_values.h"
 #include "core/preferences_file.h"
 #include "core/settings_file.h"
@@ -52,6 +53,10 @@ SaveOutcome answerLogSavedAsItGoes(AppState &) {
     return SaveOutcome::Skipped;
 }
 
+void readNotes(AppState &state, const StoredImages &images) {
+    readNotesImage(state, imageOf(images, state.NoteFileName));
+}
+
 } // namespace
 
 const std::vector<CandidateFile> &candidateFiles() {
@@ -74,6 +79,9 @@ const std::vector<CandidateFile> &candidateFiles() {
         {&AppState::PreferencesFileName, FileEncoding::Utf8Lf, FileWriting::WholeFile, kMiB,
          WhenDamaged::StartEmptyKeepAside, true, true, true, readPreferences, nullptr, savePreferences,
          &AppState::PreferencesUnreadable},
+        // The note editor also saves it on its own while it is open.
+        {&AppState::NoteFileName, FileEncoding::Utf8Lf, FileWriting::WholeFile, 16 * kMiB,
+         WhenDamaged::StartEmptyKeepAside, true, true, true, readNotes, nullptr, saveNotes, &AppState::NotesUnreadable},
         // Last: it is read against the bank and the history (the seeding at the first start after upgrading).
         // Every byte string reads (a line it cannot use is skipped and counted), so it has no unreadable flag.
         {&AppState::AnswerLogFileName, FileEncoding::Utf8Lf, FileWriting::AppendedTo, kAnswerLogSizeLimit,

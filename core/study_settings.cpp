@@ -111,4 +111,25 @@ void setMarkAnswersAfterJudging(Preferences &preferences, bool on) {
     setFlag(preferences, kMarkAnswersKey, on);
 }
 
+namespace {
+const QString kPrintPaperKey = QStringLiteral("print.paper");
+const QString kPrintLayoutKey = QStringLiteral("print.layout");
+} // namespace
+
+bool printOnB5(const Preferences &preferences) {
+    return preferences.value(kPrintPaperKey) == QLatin1String("B5");
+}
+
+void setPrintOnB5(Preferences &preferences, bool b5) {
+    preferences.setValue(kPrintPaperKey, b5 ? QStringLiteral("B5") : QStringLiteral("A4"));
+}
+
+bool printQuestionsOnly(const Preferences &preferences) {
+    return preferences.value(kPrintLayoutKey) == QLatin1String("questions");
+}
+
+void setPrintQuestionsOnly(Preferences &preferences, bool questionsOnly) {
+    preferences.setValue(kPrintLayoutKey, questionsOnly ? QStringLiteral("questions") : QStringLiteral("explanations"));
+}
+
 } // namespace core

@@ -46,5 +46,11 @@ void setFigureBesideQuestion(Preferences &preferences, bool on);
 // 正解に印をつける: after 判定 the choice buttons mark the key (○) and a wrong choice (×). Off by default.
 bool markAnswersAfterJudging(const Preferences &preferences);
 void setMarkAnswersAfterJudging(Preferences &preferences, bool on);
+// The printing of the overview's list: B5 (JIS) paper instead of A4, and the test sheet (問題だけ) instead
+// of the questions with their explanations; A4 and the explanations by default.
+bool printOnB5(const Preferences &preferences);
+void setPrintOnB5(Preferences &preferences, bool b5);
+bool printQuestionsOnly(const Preferences &preferences);
+void setPrintQuestionsOnly(Preferences &preferences, bool questionsOnly);
 
 } // namespace core

@@ -19,6 +19,7 @@
 #include "drill/question_keys.h"
 #include "drill/run_steps.h"
 #include "help/help_window.h"
+#include "notes/frm_memo.h"
 #include "platform/japanese_ui.h"
 #include "platform/message_box.h"
 #include "platform/screen_fit.h"
@@ -151,6 +152,16 @@ void FrmMondai::setUpControls() {
         QStringLiteral("正解したが自信がなかった問題として記録します（もう一度押すと取り消します）"));
     cmdUnsure_->hide();
     connect(cmdUnsure_, &QPushButton::clicked, this, &FrmMondai::cmdUnsure_Click);
+
+    // メモ stands in the right part of the free room along the top, shown once the question is judged.
+    cmdNote = new QPushButton(QStringLiteral("メモ (M)"), this);
+    cmdNote->setObjectName(QStringLiteral("cmdNote"));
+    cmdNote->setFont(buttons);
+    cmdNote->setAutoDefault(false);
+    cmdNote->setGeometry(kNoteButton);
+    cmdNote->setToolTip(QStringLiteral("この問題のメモを書きます（M キー）"));
+    cmdNote->hide();
+    connect(cmdNote, &QPushButton::clicked, this, &FrmMondai::cmdNote_Click);
     // Enter stands for the button that goes on (keyPressEvent), wherever the focus is.
     platform::useWindowKeys(*this, {[this] { escapeToMenu(); }, false});
 }
@@ -178,6 +189,7 @@ void FrmMondai::setAnswerState(AnswerState state) {
     goOn->setFocus(Qt::OtherFocusReason);
     for (QPushButton *button : {ui->cmdHantei, ui->cmdNext, ui->cmdBack})
         if (button != goOn) button->hide();
+    cmdNote->setVisible(state != AnswerState::Answering);
 }
 
 QPushButton *FrmMondai::goOnButton() const {
@@ -292,6 +304,13 @@ void FrmMondai::cmdUnsure_Click() {
     // A second press before the next question takes it back: the log gets a line for each.
     log->setLastVerdictUnsure(state_, !log->lastVerdictUnsure(state_));
     showUnsure(true);
+}
+
+void FrmMondai::cmdNote_Click() {
+    // The note belongs to the question on screen, also while an earlier one of the run is reviewed.
+    if (answerState_ == AnswerState::Answering) return;
+    const QString &id = fields_.txtMONDAI_ID;
+    notes::editNote(state_, id, state_.QuestionBank.question(state_.QuestionBank.indexOf(id)).MONDAI, this);
 }
 
 void FrmMondai::showQuestion(std::int64_t questionIndex) {
@@ -494,6 +513,9 @@ void FrmMondai::keyPressEvent(QKeyEvent *event) {
     case QuestionAction::Unsure:
         target = cmdUnsure_;
         break;
+    case QuestionAction::Note:
+        target = cmdNote;
+        break;
     case QuestionAction::Figure:
         // The figure's key (図): the thumbnail itself takes no focus.
         event->accept();
@@ -507,7 +529,6 @@ void FrmMondai::keyPressEvent(QKeyEvent *event) {
         return;
     case QuestionAction::ShowAnswer: // on 判定 only (eventFilter)
     case QuestionAction::Leave:      // the window keys' Esc
-    case QuestionAction::Note:       // a kept key does nothing yet
         break;
     }
     if (!target) {

@@ -30,6 +30,8 @@ inline constexpr QRect kRoomUnderThumbnail{648, 466, 106, 38};
 inline constexpr QRect kRoomAlongTop{125, 2, 366, 29};
 // 迷った takes the left part of the room along the top.
 inline constexpr QRect kUnsureButtonGeometry{125, 2, 120, 29};
+// メモ takes the right part of the room along the top.
+inline constexpr QRect kNoteButton{250, 2, 120, 29};
 
 // Which of the three buttons in one place is showing.
 enum class AnswerState {
@@ -55,6 +57,7 @@ public:
 
     std::array<QPushButton *, kChoiceCount> cmdSelect{};
     std::array<QPushButton *, kMaxRunLength> cmdRireki{};
+    QPushButton *cmdNote = nullptr;
 
     QPushButton *button(const char *name) const;
     QLabel *label(const char *name) const;
@@ -82,6 +85,7 @@ private:
     void cmdFusen_Click();
     void cmdUnsure_Click();
     void showUnsure(bool visible);
+    void cmdNote_Click();
     void setAnswerState(AnswerState state);
     void showChoice(int index, bool marked);
     QPushButton *goOnButton() const;

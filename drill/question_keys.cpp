@@ -23,7 +23,7 @@ constexpr std::array kKeys{
     QuestionKey{Qt::Key_A, Qt::ControlModifier, QuestionAction::ShowAnswer},
     QuestionKey{Qt::Key_Escape, kNone, QuestionAction::Leave},
     QuestionKey{Qt::Key_U, kNone, QuestionAction::Unsure},
-    QuestionKey{Qt::Key_M, kNone, QuestionAction::Note, true},
+    QuestionKey{Qt::Key_M, kNone, QuestionAction::Note},
     // "+" is a shifted key on most layouts, and Ctrl+= is what many users type for it.
     QuestionKey{Qt::Key_Plus, Qt::ControlModifier, QuestionAction::TextLarger},
     QuestionKey{Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, QuestionAction::TextLarger},

@@ -24,7 +24,7 @@ enum class QuestionAction {
     ShowAnswer,  // Ctrl+A on 判定: the correct choices before judging
     Leave,       // Esc: back to the menu
     Unsure,      // 迷った (after the verdict)
-    Note,        // kept for メモ (after the verdict)
+    Note,        // メモ (after the verdict)
     TextLarger,  // Ctrl++: 文字の大きさ up a step
     TextSmaller, // Ctrl+−: down a step
     TextNormal,  // Ctrl+0: back to 100 %

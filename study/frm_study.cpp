@@ -3,22 +3,32 @@
 #include "core/figure_name.h"
 #include "core/flag_file.h"
 #include "core/genre_table.h"
+#include "core/memo_file.h"
+#include "core/messages.h"
 #include "core/option_values.h"
 #include "core/study_settings.h"
 #include "core/window_navigation.h"
 #include "drill/figure_search.h"
 #include "help/help_window.h"
+#include "notes/frm_memo.h"
+#include "platform/clock.h"
 #include "platform/focus_frame.h"
+#include "platform/message_box.h"
 #include "platform/random_source.h"
 #include "platform/screen_fit.h"
 #include "platform/twips.h"
 #include "platform/twips_shapes.h"
 #include "platform/window_geometry.h"
 #include "platform/window_keys.h"
+#include "study/frm_print_options.h"
+#include "study/list_print.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -26,11 +36,15 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QToolTip>
 
@@ -74,12 +88,16 @@ const QRectF flagged{8040, 1440, 3315, 330};
 const QRectF searchCaption{7020, 1890, 960, 330};
 const QRectF search{8040, 1860, 3315, 390};
 const QRectF searchNote{7020, 2310, 4335, 510};
-const QRectF count{7020, 2940, 4335, 330};
+const QRectF count{7020, 2940, 1800, 330};
+const QRectF noted{8880, 2940, 2475, 330};
 const QRectF list{120, 3660, 11235, 2250};
 const QRectF detail{120, 6000, 11235, 1440};
 const QRectF drill{120, 7560, 2400, 495};
 const QRectF figure{2640, 7560, 975, 495};
 const QRectF kgazo{3720, 7560, 975, 495};
+const QRectF memo{4800, 7560, 975, 495};
+const QRectF print{5880, 7560, 1095, 495};
+const QRectF pdf{7080, 7560, 1215, 495};
 const QRectF help{8400, 7560, 1335, 495};
 const QRectF back{9960, 7560, 1335, 495};
 } // namespace layout
@@ -398,13 +416,19 @@ void FrmStudy::setUpControls() {
     txtSearch->setPlaceholderText(QStringLiteral("例：ALP、アルブミン"));
     place(txtSearch, layout::search);
     describe(txtSearch, QStringLiteral("検索"),
-             QStringLiteral("問題文・選択肢・解説に含まれる言葉で探します（Alt+S）。↓キーで一覧へ移ります"));
+             QStringLiteral("問題文・選択肢・解説・メモに含まれる言葉で探します（Alt+S）。↓キーで一覧へ移ります"));
     caption("lblSearch", QStringLiteral("検索(&S)"), layout::searchCaption, txtSearch);
     auto *note =
         caption("lblSearchNote", QStringLiteral("全角・半角、大文字・小文字、ひらがな・カタカナの違いは区別しません。"),
                 layout::searchNote, nullptr);
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    chkNoted = new QCheckBox(QStringLiteral("メモのある問題だけ(&N)"), this);
+    chkNoted->setObjectName(QStringLiteral("chkNoted"));
+    place(chkNoted, layout::noted);
+    describe(chkNoted, QStringLiteral("メモのある問題だけ"),
+             QStringLiteral("メモを書いた問題だけを一覧にします（Alt+N）"));
 
     lblCount = caption("lblCount", QString(), layout::count, nullptr);
     lblCount->setFont(pGothic(10, true));
@@ -467,11 +491,17 @@ void FrmStudy::setUpControls() {
         button("cmdFigure", QStringLiteral("図"), layout::figure, QStringLiteral("表示中の問題の図を表示します"));
     cmdKgazo = button("cmdKgazo", QStringLiteral("画像解説"), layout::kgazo,
                       QStringLiteral("表示中の問題の解説の図を表示します"));
+    cmdMemo = button("cmdMemo", QStringLiteral("メモ"), layout::memo, QStringLiteral("表示中の問題のメモを書きます"));
+    cmdPrint = button("cmdPrint", QStringLiteral("印刷"), layout::print,
+                      QStringLiteral("一覧の問題を印刷します（印刷の前にプレビューを表示します）"));
+    cmdPdf = button("cmdPdf", QStringLiteral("PDFに保存"), layout::pdf,
+                    QStringLiteral("一覧の問題を PDF ファイルに保存します"));
     cmdHelp = button("cmdHelp", QStringLiteral("ヘルプ"), layout::help, QStringLiteral("ヘルプを表示します"));
     cmdBack = button("cmdBack", QStringLiteral("戻る"), layout::back,
                      QStringLiteral("メニューに戻ります（Esc キーでも戻れます）"));
     cmdFigure->setEnabled(false);
     cmdKgazo->setEnabled(false);
+    cmdMemo->setEnabled(false);
 
     setTabOrder(txtSearch, cboGenre);
     setTabOrder(cboGenre, cboExam);
@@ -479,18 +509,26 @@ void FrmStudy::setUpControls() {
     for (int level = 1; level < kMasteryCount; ++level)
         setTabOrder(chkLevel[static_cast<size_t>(level - 1)], chkLevel[static_cast<size_t>(level)]);
     setTabOrder(chkLevel[kMasteryCount - 1], chkFlagged);
-    setTabOrder(chkFlagged, lstQuestions);
+    setTabOrder(chkFlagged, chkNoted);
+    setTabOrder(chkNoted, lstQuestions);
     setTabOrder(lstQuestions, txtDetail);
     setTabOrder(txtDetail, cmdDrill);
     setTabOrder(cmdDrill, cmdFigure);
     setTabOrder(cmdFigure, cmdKgazo);
-    setTabOrder(cmdKgazo, cmdHelp);
+    setTabOrder(cmdKgazo, cmdMemo);
+    setTabOrder(cmdMemo, cmdPrint);
+    setTabOrder(cmdPrint, cmdPdf);
+    setTabOrder(cmdPdf, cmdHelp);
     setTabOrder(cmdHelp, cmdBack);
 
     connect(txtSearch, &QLineEdit::textChanged, this, &FrmStudy::applyFilter);
     connect(cboGenre, &QComboBox::currentIndexChanged, this, &FrmStudy::applyFilter);
     connect(cboExam, &QComboBox::currentIndexChanged, this, &FrmStudy::applyFilter);
     connect(chkFlagged, &QCheckBox::toggled, this, &FrmStudy::applyFilter);
+    connect(chkNoted, &QCheckBox::toggled, this, &FrmStudy::applyFilter);
+    connect(cmdMemo, &QPushButton::clicked, this, &FrmStudy::cmdMemo_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &FrmStudy::cmdPrint_Click);
+    connect(cmdPdf, &QPushButton::clicked, this, &FrmStudy::cmdPdf_Click);
     connect(cmdDrill, &QPushButton::clicked, this, &FrmStudy::cmdDrill_Click);
     connect(cmdFigure, &QPushButton::clicked, this, [this] { openFigure(false); });
     connect(cmdKgazo, &QPushButton::clicked, this, [this] { openFigure(true); });
@@ -507,6 +545,7 @@ StudyFilter FrmStudy::currentFilter() const {
     for (int level = 0; level < kMasteryCount; ++level)
         filter.levels[static_cast<size_t>(level)] = chkLevel[static_cast<size_t>(level)]->isChecked();
     filter.flaggedOnly = chkFlagged->isChecked();
+    filter.notedOnly = chkNoted->isChecked();
     filter.search = txtSearch->text();
     return filter;
 }
@@ -522,6 +561,8 @@ void FrmStudy::applyFilter() {
     const int count = model_->rowCount();
     lblCount->setText(QStringLiteral("該当 %1 問").arg(count));
     cmdDrill->setEnabled(count > 0);
+    cmdPrint->setEnabled(count > 0);
+    cmdPdf->setEnabled(count > 0);
 }
 
 void FrmStudy::applyTextSize() {
@@ -574,7 +615,11 @@ void FrmStudy::showDetailOf(int position) {
         QStringLiteral("習熟度 %1（%2）　過去の成績 %3\n")
             .arg(masterySymbol(entry.level), masteryName(entry.level),
                  lastResults(entry.results, 20).isEmpty() ? QStringLiteral("なし") : lastResults(entry.results, 20)));
+    const QString note = core::noteOf(state_, question.MONDAI_ID);
+    if (!note.isEmpty()) text += QStringLiteral("\n\n◇メモ\n") + note;
     txtDetail->setPlainText(text);
+    shownEntry_ = model_->entryAt(index.row());
+    cmdMemo->setEnabled(true);
     const auto figureUsable = [](const QString &name) { return !name.isEmpty() && core::isPlainFigureName(name); };
     cmdFigure->setEnabled(figureUsable(question.M_GAZO_FILE_NAME));
     cmdKgazo->setEnabled(figureUsable(question.K_GAZO_FILE_NAME));
@@ -613,6 +658,113 @@ void FrmStudy::openFigure(bool explanation) {
     state_.PictureFileName = name;
     state_.PictureCaption = explanation ? QStringLiteral("画像解説") : QStringLiteral("図");
     emit figureRequested();
+}
+
+void FrmStudy::cmdMemo_Click() {
+    if (shownIndex_ < 1 || shownIndex_ > state_.QuestionBank.count()) return;
+    const core::QuestionRecord &question = state_.QuestionBank.question(shownIndex_);
+    notes::editNote(state_, question.MONDAI_ID, question.MONDAI, this);
+    StudyEntry &entry = index_.entries[static_cast<size_t>(shownEntry_)];
+    setEntryNote(entry, core::noteOf(state_, question.MONDAI_ID));
+    // As with a flag, a question whose note was emptied stays in view until the filter changes.
+    model_->entryChanged(shownEntry_);
+    const auto row = std::find(model_->rows().begin(), model_->rows().end(), shownEntry_);
+    if (row != model_->rows().end()) showDetail(model_->index(static_cast<int>(row - model_->rows().begin()), 0));
+}
+
+QString FrmStudy::listName() const {
+    const StudyFilter filter = currentFilter();
+    QStringList parts;
+    if (filter.genre != 0) parts.append(cboGenre->currentText());
+    if (filter.examination != 0) parts.append(cboExam->currentText());
+    if (std::find(filter.levels.begin(), filter.levels.end(), false) != filter.levels.end()) {
+        QString levels;
+        for (int level = 0; level < kMasteryCount; ++level)
+            if (filter.levels[static_cast<size_t>(level)]) levels += masterySymbol(static_cast<Mastery>(level));
+        parts.append(QStringLiteral("習熟度 ") + levels);
+    }
+    if (filter.flaggedOnly) parts.append(QStringLiteral("付箋あり"));
+    if (filter.notedOnly) parts.append(QStringLiteral("メモあり"));
+    if (!filter.search.trimmed().isEmpty()) parts.append(QStringLiteral("「%1」を含む").arg(filter.search.trimmed()));
+    return printListName(parts) + QStringLiteral("（%1問）").arg(model_->rowCount());
+}
+
+std::vector<PrintedQuestion> FrmStudy::listedForPrinting() {
+    std::vector<std::int64_t> listed;
+    listed.reserve(model_->rows().size());
+    for (int position : model_->rows()) listed.push_back(index_.entries[static_cast<size_t>(position)].index);
+    return printedQuestions(state_, listed);
+}
+
+std::optional<PrintOptions> FrmStudy::askPrintOptions(const QString &okCaption) {
+    FrmPrintOptions dialog(state_, okCaption, this);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    PrintOptions options;
+    options.paper = dialog.paper();
+    options.layout = dialog.layout();
+    options.listName = listName();
+    options.date = platform::clock().now().toLocalTime().date();
+    return options;
+}
+
+void FrmStudy::cmdPrint_Click() {
+    if (model_->rowCount() == 0) return;
+    const auto options = askPrintOptions(QStringLiteral("プレビュー"));
+    if (!options) return;
+    const std::vector<PrintedQuestion> questions = listedForPrinting();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(printPageLayout(options->paper));
+    printer.setDocName(options->listName);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("印刷プレビュー - ") + options->listName);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter *target) {
+        QProgressDialog progress(QStringLiteral("印刷するページを作っています…"), QStringLiteral("キャンセル"), 0,
+                                 static_cast<int>(questions.size()), &preview);
+        progress.setWindowTitle(core::kMessageTitle);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(1000);
+        renderQuestions(*target, questions, *options, figureLoader(), [&](int done, int) {
+            progress.setValue(done);
+            return !progress.wasCanceled();
+        });
+    });
+    preview.exec();
+}
+
+void FrmStudy::cmdPdf_Click() {
+    if (model_->rowCount() == 0) return;
+    const auto options = askPrintOptions(QStringLiteral("保存先を選ぶ"));
+    if (!options) return;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    const QString suggested =
+        QDir(folder).filePath(QStringLiteral("velk-%1.pdf").arg(options->date.toString(QStringLiteral("yyyyMMdd"))));
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDFに保存"), suggested,
+                                                QStringLiteral("PDF ファイル (*.pdf)"));
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    const std::vector<PrintedQuestion> questions = listedForPrinting();
+    QProgressDialog progress(QStringLiteral("PDF を作っています…"), QStringLiteral("キャンセル"), 0,
+                             static_cast<int>(questions.size()), this);
+    progress.setWindowTitle(core::kMessageTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);
+    const PdfOutcome outcome = writePdf(path, questions, *options, figureLoader(), [&](int done, int) {
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    if (outcome.written)
+        platform::messageBoxes().ok(this, core::kMessageTitle,
+                                    QStringLiteral("%1 問を PDF に保存しました。\n%2")
+                                        .arg(questions.size())
+                                        .arg(QDir::toNativeSeparators(path)));
+    else if (!outcome.cancelled)
+        platform::messageBoxes().ok(this, core::kMessageTitle, outcome.error);
+}
+
+FigureLoader FrmStudy::figureLoader() const {
+    return [this](const QString &path) { return drill::loadPicture(state_, path); };
 }
 
 void FrmStudy::leaveForRun() {

@@ -1,6 +1,7 @@
 #pragma once
 // FrmStudy: the study overview (学習状況). How well each genre is known, the questions found by genre,
 // level, flag, examination and search, each shown with its answer, and runs drawn from the list.
+#include "study/list_print.h"
 #include "study/study_logic.h"
 
 #include <QAbstractTableModel>
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <utility>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -90,12 +92,16 @@ public:
     QComboBox *cboExam = nullptr;
     std::array<QCheckBox *, kMasteryCount> chkLevel{};
     QCheckBox *chkFlagged = nullptr;
+    QCheckBox *chkNoted = nullptr;
     QLabel *lblCount = nullptr;
     QTableView *lstQuestions = nullptr;
     QPlainTextEdit *txtDetail = nullptr;
     QPushButton *cmdDrill = nullptr;
     QPushButton *cmdFigure = nullptr;
     QPushButton *cmdKgazo = nullptr;
+    QPushButton *cmdMemo = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdPdf = nullptr;
     QPushButton *cmdHelp = nullptr;
     QPushButton *cmdBack = nullptr;
     LevelBars *picLevels = nullptr;
@@ -127,6 +133,14 @@ private:
     void applyTextSize();
     void changeTextSize(int percent);
     void showDetailOf(int entry);
+    void cmdMemo_Click();
+    void cmdPrint_Click();
+    void cmdPdf_Click();
+    // The list's name for the printed header: the filter in words and the count.
+    QString listName() const;
+    std::vector<PrintedQuestion> listedForPrinting();
+    std::optional<PrintOptions> askPrintOptions(const QString &okCaption);
+    FigureLoader figureLoader() const;
 
     core::AppState &state_;
     QPointer<QWidget> menu_;
@@ -137,6 +151,7 @@ private:
     std::int64_t shownIndex_ = 0;
     bool shownBefore_ = false;
     std::vector<std::pair<QPointer<QWidget>, QRect>> designGeometry_;
+    int shownEntry_ = 0; // position in the entries of the question shown
 };
 
 // Shows the overview in place of the menu (not modal) and hides the menu.

@@ -3,6 +3,7 @@
 #include "drill/run_plans.h"
 
 #include "core/genre_table.h"
+#include "core/memo_file.h"
 #include "core/text_values.h"
 #include "drill/question_text.h"
 
@@ -11,6 +12,7 @@
 #include <QStringMatcher>
 
 #include <algorithm>
+#include <iterator>
 
 namespace study {
 
@@ -182,6 +184,7 @@ StudyIndex buildIndex(const core::AppState &state) {
         entry.results = state.QuestionHistory.resultsOf(question.MONDAI_ID);
         entry.level = masteryOf(entry.results);
         entry.flagged = state.Flags.contains(question.MONDAI_ID);
+        setEntryNote(entry, core::noteOf(state, question.MONDAI_ID));
         index.entries.push_back(std::move(entry));
         // A line break after each part keeps a search (one line) from matching across parts or questions.
         index.starts.push_back(n);
@@ -198,6 +201,7 @@ bool matchesExceptSearch(const StudyEntry &entry, const StudyFilter &filter) {
     if (filter.genre != 0 && entry.genre != filter.genre) return false;
     if (!filter.levels[static_cast<size_t>(entry.level)]) return false;
     if (filter.flaggedOnly && !entry.flagged) return false;
+    if (filter.notedOnly && !entry.noted) return false;
     if (filter.examination != 0 && entry.examination != filter.examination) return false;
     return true;
 }
@@ -206,11 +210,16 @@ std::vector<int> filterEntries(const StudyIndex &index, const StudyFilter &filte
     const QString needle = foldForSearch(filter.search.trimmed());
     const auto &entries = index.entries;
     const auto passes = [&](int i) { return matchesExceptSearch(entries[static_cast<size_t>(i)], filter); };
+    const auto inNote = [&](int i) {
+        const QString &note = entries[static_cast<size_t>(i)].foldedNote;
+        return !note.isEmpty() && note.contains(needle);
+    };
     std::vector<int> matches;
     if (within) {
         matches.reserve(within->size());
         for (int i : *within)
-            if (passes(i) && (needle.isEmpty() || index.foldedText(i).contains(needle))) matches.push_back(i);
+            if (passes(i) && (needle.isEmpty() || index.foldedText(i).contains(needle) || inNote(i)))
+                matches.push_back(i);
         return matches;
     }
     const int count = static_cast<int>(entries.size());
@@ -232,12 +241,27 @@ std::vector<int> filterEntries(const StudyIndex &index, const StudyFilter &filte
         if (passes(i)) matches.push_back(i);
         from = *next;
     }
+    // The notes are few and change while the overview is open: each is searched on its own.
+    std::vector<int> inNotes;
+    for (int i = 0; i < count; ++i)
+        if (inNote(i) && passes(i)) inNotes.push_back(i);
+    if (!inNotes.empty()) {
+        std::vector<int> merged;
+        merged.reserve(matches.size() + inNotes.size());
+        std::set_union(matches.begin(), matches.end(), inNotes.begin(), inNotes.end(), std::back_inserter(merged));
+        matches = std::move(merged);
+    }
     return matches;
+}
+
+void setEntryNote(StudyEntry &entry, const QString &note) {
+    entry.noted = !note.isEmpty();
+    entry.foldedNote = entry.noted ? foldForSearch(note) : QString();
 }
 
 bool narrows(const StudyFilter &narrower, const StudyFilter &wider) {
     return narrower.genre == wider.genre && narrower.levels == wider.levels && narrower.flaggedOnly == wider.flaggedOnly
-           && narrower.examination == wider.examination
+           && narrower.notedOnly == wider.notedOnly && narrower.examination == wider.examination
            && foldForSearch(narrower.search.trimmed()).contains(foldForSearch(wider.search.trimmed()));
 }
 

@@ -44,10 +44,15 @@ struct StudyEntry {
     int examination = 0;    // 42..49 from the question id, 0 when it has none
     Mastery level = Mastery::Unanswered;
     bool flagged = false;
+    bool noted = false;                      // has a note (メモ)
+    QString foldedNote;                      // its note folded for searching
     std::vector<core::AnswerResult> results; // of its history records, oldest first
 };
 
-// Every question of the bank, with its level and flag, and its text folded for searching: question text,
+// Gives an entry its note as it now stands.
+void setEntryNote(StudyEntry &entry, const QString &note);
+
+// Every question of the bank, with its level, flag and note, and its text folded for searching: question text,
 // choices and explanation of all questions one after another in one text, which one search runs through.
 struct StudyIndex {
     std::vector<StudyEntry> entries;
@@ -64,6 +69,7 @@ struct StudyFilter {
     int genre = 0; // 0 all, else 1..10
     std::array<bool, kMasteryCount> levels{true, true, true, true, true};
     bool flaggedOnly = false;
+    bool notedOnly = false;
     int examination = 0; // 0 all, else 42..49
     QString search;      // as typed; folded before matching
 };

@@ -5,6 +5,7 @@
 #include "core/flag_file.h"
 #include "core/genre_table.h"
 #include "core/history_file.h"
+#include "core/memo_file.h"
 #include "core/option_values.h"
 #include "core/question_id_set.h"
 #include "core/settings_file.h"
@@ -165,6 +166,9 @@ private slots:
     void centredWindows();
     void fileFarTooLargeIsLeftAlone_data();
     void fileFarTooLargeIsLeftAlone();
+    void notesFile_data();
+    void notesFile();
+    void notesRoundTrip();
     void preferencesFile_data();
     void preferencesFile();
     void preferencesSavedOnlyWhenChanged();
@@ -1266,6 +1270,7 @@ void TestCore::fileFarTooLargeIsLeftAlone_data() {
     QTest::newRow("settings") << "set1";
     QTest::newRow("own settings") << "velk.ini";
     QTest::newRow("answer log") << "kaitolog";
+    QTest::newRow("notes") << "memo";
 }
 void TestCore::fileFarTooLargeIsLeftAlone() {
     QFETCH(QString, name);
@@ -1293,13 +1298,17 @@ void TestCore::fileFarTooLargeIsLeftAlone() {
     folder.state.AnswerLog.appendVerdict(1, QStringLiteral("4510001"), QStringLiteral("1"), true, 5,
                                          core::RunKind::Drill);
     QVERIFY(folder.state.AnswerLog.flush());
+    core::setNote(folder.state, QStringLiteral("4510001"), QStringLiteral("ALP は骨型"));
     QVERIFY(core::saveFiles(folder.state).isEmpty());
+    // The editor's own save keeps to the same rule (and has nothing new to write for the others).
+    QCOMPARE(core::saveNotesNow(folder.state), core::SaveOutcome::Skipped);
     QCOMPARE(QFileInfo(path).size(), kFourGiB);
     QCOMPARE(QFileInfo(path).lastModified(), modified);
     QVERIFY(!QFileInfo::exists(path + QStringLiteral(".bak")));
     // The others are saved as usual.
     for (const QString &other :
-         {QStringLiteral("rireki"), QStringLiteral("fusen"), QStringLiteral("velk.ini"), QStringLiteral("kaitolog")})
+         {QStringLiteral("rireki"), QStringLiteral("fusen"), QStringLiteral("velk.ini"), QStringLiteral("kaitolog"),
+          QStringLiteral("memo")})
         if (other != name) QVERIFY2(QFileInfo::exists(folder.path(other)), qPrintable(other));
     // The answer log goes on beside it.
     if (name == QLatin1String("kaitolog")) QVERIFY(QFileInfo::exists(folder.path(QStringLiteral("kaitolog.new"))));
@@ -1355,6 +1364,60 @@ void TestCore::preferencesSavedOnlyWhenChanged() {
     QVERIFY(core::saveFiles(folder.state).isEmpty());
     QVERIFY(platform::regularFileStamp(path)->inode != inode);
     QCOMPARE(readAll(path), QByteArray("help.width=640\n"));
+}
+
+// "memo": a damaged file leaves no notes, is kept aside whole as "memo.bak" at the next save, and the new
+// file holds only the note written since.
+void TestCore::notesFile_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<QString>("note"); // of 4510001 as read
+    QTest::newRow("plain") << QByteArray("4510001\tALP\\n骨型\n") << false << QStringLiteral("ALP\n骨型");
+    QTest::newRow("CR LF, a byte order mark, empty lines and notes")
+        << QByteArray("\xef\xbb\xbf").append("4510001\tx\\ty\r\n\r\n4510002\t\n") << false << QStringLiteral("x\ty");
+    QTest::newRow("no file") << QByteArray() << false << QString();
+    QTest::newRow("not UTF-8") << QByteArray("4510001\t\x82\xa0\n") << true << QString();
+    QTest::newRow("a line without its tab") << QByteArray("4510001\tok\n4510002 no tab\n") << true << QString();
+    QTest::newRow("an unknown escape") << QByteArray("4510001\ta\\qb\n") << true << QString();
+    QTest::newRow("a backslash at the end") << QByteArray("4510001\ta\\\n") << true << QString();
+    QTest::newRow("an id too long") << QByteArray("45100011234\tx\n") << true << QString();
+    QTest::newRow("an empty id") << QByteArray("\tx\n") << true << QString();
+    QTest::newRow("one question twice") << QByteArray("4510001\ta\n4510001\tb\n") << true << QString();
+}
+void TestCore::notesFile() {
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, unreadable);
+    QFETCH(QString, note);
+    Folder folder;
+    const QString path = folder.path(QStringLiteral("memo"));
+    if (!stored.isEmpty()) writeAll(path, stored);
+    core::readCandidateFiles(folder.state);
+    QCOMPARE(folder.state.NotesUnreadable, unreadable);
+    QCOMPARE(core::noteOf(folder.state, QStringLiteral("4510001")), note);
+    if (unreadable) QVERIFY(folder.state.Notes.empty());
+    core::applyDefaultSettings(folder.state);
+    QVERIFY(core::saveFiles(folder.state).isEmpty());
+    // Nothing to keep yet: a damaged file stays as it is, and none is made.
+    if (unreadable || stored.isEmpty()) QCOMPARE(readAll(path), stored);
+
+    core::setNote(folder.state, QStringLiteral("4510003"), QStringLiteral("新しい\nメモ"));
+    QCOMPARE(core::saveNotesNow(folder.state), core::SaveOutcome::Saved);
+    QByteArray expected = note.isEmpty() ? QByteArray() : core::notesImage({{QStringLiteral("4510001"), note}});
+    expected += "4510003\t新しい\\nメモ\n";
+    QCOMPARE(readAll(path), expected);
+    QCOMPARE(QFileInfo::exists(path + QStringLiteral(".bak")), unreadable);
+    if (unreadable) QCOMPARE(readAll(path + QStringLiteral(".bak")), stored);
+}
+
+// Any text survives the file: line breaks, tabs, backslashes, the escapes' own letters.
+void TestCore::notesRoundTrip() {
+    const core::Notes notes{{QStringLiteral("4510001"), QStringLiteral("\\n は改行ではない\r\n\t字下げ\\\n\n末尾")},
+                            {QStringLiteral("4510002"), QStringLiteral("一行だけ")}};
+    const QByteArray image = core::notesImage(notes);
+    QCOMPARE(image.count('\n'), 2);
+    const auto read = core::parseNotes(image);
+    QVERIFY(read);
+    QCOMPARE(*read, notes);
 }
 
 QTEST_GUILESS_MAIN(TestCore)

@@ -104,6 +104,7 @@ private slots:
     void killedVelkLeavesWholeFiles();
     void killedVelkKeepsEveryVerdictInTheLog();
     void killedRestoreLeavesAWholeSet();
+    void noteSurvivesAKill();
 };
 
 void TestCrashSafety::killedVelkLeavesWholeFiles_data() {
@@ -265,6 +266,38 @@ void TestCrashSafety::killedRestoreLeavesAWholeSet() {
     }
     QVERIFY(finished);
     QVERIFY(sawNew);
+}
+
+// A note written in the editor is on disk within seconds while the editor is still open: velk killed then
+// keeps it, and the next start finds it in the study overview.
+void TestCrashSafety::noteSurvivesAKill() {
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DATA), dir.filePath(QStringLiteral("data"))));
+    writeAll(dir.filePath(QStringLiteral("set1")), kSet1);
+    writeAll(dir.filePath(QStringLiteral("set2")), kSet2);
+    const QString memo = dir.filePath(QStringLiteral("memo"));
+    const QByteArray stored = QStringLiteral("\tALP は骨型\\n1F0Z M\n").toUtf8();
+    {
+        Velk velk(dir.path(), QStringLiteral("memo"));
+        QVERIFY2(velk.waitFor("note typed"), velk.said.join(" / ").constData());
+        // Saved while the editor is open, without its being closed.
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(memo).endsWith(stored), 30000);
+        velk.kill();
+        for (const QByteArray &line : velk.said) QVERIFY2(!line.startsWith("message:"), line.constData());
+    }
+    const QByteArray note = readAll(memo);
+    QCOMPARE(note.count('\n'), 1);
+    QCOMPARE(note.indexOf('\t'), 7); // one line: the question's id, then the note
+
+    {
+        Velk velk(dir.path(), QStringLiteral("memo-check"));
+        QVERIFY2(velk.waitFor("noted 1"), velk.said.join(" / ").constData());
+        QVERIFY2(velk.waitFor(QStringLiteral("note: ALP は骨型\\n1F0Z M").toUtf8()), velk.said.join(" / ").constData());
+        QVERIFY(velk.process.waitForFinished(60000));
+        QCOMPARE(velk.process.exitCode(), 0);
+        for (const QByteArray &line : velk.said) QVERIFY2(!line.startsWith("message:"), line.constData());
+    }
+    QCOMPARE(readAll(memo), note);
 }
 
 QTEST_GUILESS_MAIN(TestCrashSafety)

@@ -2,7 +2,9 @@
 #include "app/menu_requests.h"
 #include "core/app_state.h"
 #include "core/candidate_files.h"
+#include "core/flag_file.h"
 #include "core/history_file.h"
+#include "core/memo_file.h"
 #include "core/study_settings.h"
 #include "drill/frm_hantei.h"
 #include "drill/frm_mondai.h"
@@ -10,6 +12,7 @@
 #include "drill/question_keys.h"
 #include "drill/run_plans.h"
 #include "menu/frm_menu.h"
+#include "notes/frm_memo.h"
 #include "platform/browser.h"
 #include "platform/desktop_browser.h"
 #include "platform/japanese_ui.h"
@@ -27,6 +30,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <map>
 
 using core::AppState;
 using testsupport::fileLines;
@@ -329,15 +333,28 @@ private slots:
         QVERIFY(unsure);
         QCOMPARE(unsure->geometry(), drill::kUnsureButtonGeometry);
         QVERIFY(drill::kRoomAlongTop.contains(unsure->geometry()));
-        QVERIFY(unsure->geometry().right() <= 245); // x 250 on is メモ's
+        QVERIFY(unsure->geometry().right() < drill::kNoteButton.left());
         QVERIFY(unsure->text().contains(QLatin1Char('U')));
         QVERIFY(!shown(window, "cmdUnsure"));
+        const std::map<QString, QRect> additions{{QStringLiteral("cmdUnsure"), drill::kUnsureButtonGeometry},
+                                                 {QStringLiteral("cmdNote"), drill::kNoteButton}};
         for (const QRect &room : {drill::kRoomUnderThumbnail, drill::kRoomAlongTop}) {
             QVERIFY(window->rect().contains(room));
             for (const QWidget *control : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-                if (control != unsure)
+                if (!additions.contains(control->objectName()))
                     QVERIFY2(!control->geometry().intersects(room), qPrintable(control->objectName()));
         }
+        for (const auto &[name, place] : additions) {
+            const QWidget *addition = button(window, name.toLatin1().constData());
+            QVERIFY2(addition && addition->geometry() == place, qPrintable(name));
+            QVERIFY(drill::kRoomAlongTop.contains(place) || drill::kRoomUnderThumbnail.contains(place));
+            QVERIFY2(!addition->isVisible(), qPrintable(name)); // only after 判定
+        }
+        // メモ keeps to the right part of the room along the top: the left part is another addition's.
+        QVERIFY(drill::kNoteButton.left() >= 250 && drill::kNoteButton.right() < 371);
+        // Before 判定 the key of a button not shown does nothing.
+        QTest::keyClick(window, Qt::Key_M);
+        QVERIFY(testsupport::openWindows<notes::FrmMemo>().isEmpty());
 
         const auto keys = drill::questionKeys();
         for (size_t i = 0; i < keys.size(); ++i)
@@ -459,6 +476,34 @@ private slots:
         QTest::mouseClick(button(window, "cmdNext"), Qt::LeftButton);
         QCOMPARE(window->cmdSelect[1]->text(), QStringLiteral("２"));
         QCOMPARE(window->cmdSelect[1]->palette().color(QPalette::Button), window->palette().color(QPalette::Button));
+    }
+
+    // After 判定, M opens the note editor on the question shown: the run's keys type into the note, Esc
+    // closes the editor and not the run, and the note is in the file at once.
+    void noteWrittenAfterTheVerdict() {
+        AppState &state = kept(makeState(dir_.path(), 3, QStringLiteral("0"), QStringLiteral("0")));
+        QPointer<drill::FrmMondai> window = openOn(state, 2);
+        QVERIFY(window);
+        QTest::mouseClick(window->cmdSelect[0], Qt::LeftButton);
+        QTest::mouseClick(button(window, "cmdHantei"), Qt::LeftButton);
+        QVERIFY(shown(window, "cmdNote"));
+        const QString id = window->hiddenFields().txtMONDAI_ID;
+        QString heading;
+        testsupport::AnswerDialogs<notes::FrmMemo> typing([&](notes::FrmMemo &editor) {
+            heading = editor.lblQuestion->text();
+            QTest::keyClicks(editor.txtMemo, QStringLiteral("1F0Z"));
+            QTest::keyClick(editor.txtMemo, Qt::Key_Return);
+            QTest::keyClicks(editor.txtMemo, QStringLiteral("M"));
+            QTest::keyClick(editor.txtMemo, Qt::Key_Escape);
+        });
+        QTest::keyClick(window, Qt::Key_M);
+        QVERIFY(heading.startsWith(QStringLiteral("問題 ") + id));
+        QVERIFY(window->isVisible());
+        QVERIFY(shown(window, "cmdNext"));
+        QVERIFY(!core::isFlagged(state, id));
+        QCOMPARE(core::noteOf(state, id), QStringLiteral("1F0Z\nM"));
+        QCOMPARE(testsupport::readAll(state.filePath(state.NoteFileName)), id.toUtf8() + "\t1F0Z\\nM\n");
+        QCOMPARE(boxes_.shown.size(), 0);
     }
 
     void judgingWithoutAMarkAsksForOne() {

@@ -6,11 +6,13 @@
 #include "core/flag_file.h"
 #include "core/genre_table.h"
 #include "core/history_file.h"
+#include "core/memo_file.h"
 #include "core/option_values.h"
 #include "drill/frm_hantei.h"
 #include "drill/frm_mondai.h"
 #include "graphs/frm_graph2.h"
 #include "menu/frm_menu.h"
+#include "notes/frm_memo.h"
 #include "platform/random_source.h"
 #include "platform/scripted_message_boxes.h"
 #include "study/frm_study.h"
@@ -105,6 +107,7 @@ private slots:
     void flagInQuestionWindow();
     void overviewFromGenreGraph();
     void overviewFromKeyboard();
+    void notesInTheOverview();
 };
 
 void TestStudy::masteryLevel_data() {
@@ -585,6 +588,54 @@ void TestStudy::overviewFromKeyboard() {
 
     QTest::keyClick(overview, Qt::Key_Escape);
     QVERIFY(menu.isVisible());
+}
+
+// The search finds a note's words, "メモのある問題だけ" lists the questions with a note, and メモ in the detail
+// pane edits the shown question's note; the new buttons cover no control.
+void TestStudy::notesInTheOverview() {
+    AppState &state = windowState();
+    core::setNote(state, testsupport::numberedId(3), QStringLiteral("ＬＤアイソザイムは５分画"));
+    menu::FrmMenu menu(state);
+    app::connectMenuRequests(menu, state);
+    menu.show();
+    menu.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    QTest::keyClick(&menu, Qt::Key_F, Qt::ControlModifier);
+    auto *overview = testsupport::openWindows<study::FrmStudy>().value(0);
+    QVERIFY(overview);
+    for (QWidget *added : {static_cast<QWidget *>(overview->chkNoted), static_cast<QWidget *>(overview->cmdMemo),
+                           static_cast<QWidget *>(overview->cmdPrint), static_cast<QWidget *>(overview->cmdPdf)}) {
+        QVERIFY(overview->rect().contains(added->geometry()));
+        coversNothing(overview, added);
+    }
+    QVERIFY(!overview->cmdMemo->isEnabled());
+
+    // Folded as the rest of the search is: half-width and hiragana find the full-width katakana.
+    overview->txtSearch->setText(QStringLiteral("ldあいそざいむ"));
+    QCOMPARE(overview->model().rowCount(), 1);
+    QCOMPARE(overview->model().entryAt(0), 2);
+    overview->txtSearch->clear();
+    overview->chkNoted->setChecked(true);
+    QCOMPARE(overview->model().rowCount(), 1);
+    overview->chkNoted->setChecked(false);
+    QCOMPARE(overview->model().rowCount(), 10);
+
+    overview->lstQuestions->setFocus();
+    overview->lstQuestions->setCurrentIndex(overview->model().index(4, 0));
+    QTest::keyClick(overview->lstQuestions, Qt::Key_Return);
+    QVERIFY(overview->cmdMemo->isEnabled());
+    testsupport::AnswerDialogs<notes::FrmMemo> write([](notes::FrmMemo &editor) {
+        QVERIFY(editor.lblQuestion->text().contains(QStringLiteral("問題5")));
+        QTest::keyClicks(editor.txtMemo, QStringLiteral("F"));
+        editor.cmdClose->click();
+    });
+    overview->cmdMemo->click();
+    QCOMPARE(core::noteOf(state, testsupport::numberedId(5)), QStringLiteral("F"));
+    QVERIFY(!state.Flags.contains(testsupport::numberedId(5)));
+    QVERIFY(overview->txtDetail->toPlainText().endsWith(QStringLiteral("◇メモ\nF")));
+    overview->chkNoted->setChecked(true);
+    QCOMPARE(overview->model().rowCount(), 2);
+    QTest::keyClick(overview, Qt::Key_Escape);
 }
 
 QTEST_MAIN(TestStudy)

@@ -3,16 +3,22 @@
 // QT_QPA_GENERIC_PLUGINS=velkdriver:<script>; <script> is "run" (start a run from the menu, mark the first
 // choice and judge ten times, close the banner, return to the menu, then 終了), "three" (as "run", but
 // it stops after the third verdict and waits), "end" (終了 at once),
-// "patch" (patch's one button, then its message) or "screenshots=<folder>" (the PNGs of scripts/screenshots
-// saved there, then 終了). Every step is announced on standard output before it is taken, so that a test
-// can kill the program at that moment.
+// "patch" (patch's one button, then its message), "memo" (start a run, judge the first question, press M,
+// type kNote into the note editor and leave it open), "memo-check" (学習状況, only the questions with a
+// note, the first one's note told as "note: <text>", then 終了) or "screenshots=<folder>" (the PNGs of
+// scripts/screenshots saved there, then 終了). Every step is announced on standard output before it is
+// taken, so that a test can kill the program at that moment.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QGenericPlugin>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include <cstdio>
@@ -36,6 +42,17 @@ QPushButton *usableButton(QWidget *window, const char *name) {
     return button && button->isVisible() && button->isEnabled() ? button : nullptr;
 }
 
+// What the "memo" script types: kana, kanji, a line break and the keys the question window would act on.
+const QString kNote = QStringLiteral("ALP は骨型\n1F0Z M");
+
+// A key as the keyboard gives it, to the window that has the focus.
+void type(QWidget *target, Qt::Key key, const QString &text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
 class Driver : public QObject {
 public:
     explicit Driver(const QString &script) : script_(script) { QTimer::singleShot(10, this, &Driver::step); }
@@ -57,6 +74,8 @@ private:
             }
             return;
         }
+        if (QWidget *editor = visibleWindow("FrmMemo")) return inNoteEditor(editor);
+        if (QWidget *study = visibleWindow("FrmStudy")) return inStudy(study);
         if (auto *banner = qobject_cast<QDialog *>(visibleWindow("FrmHantei"))) {
             // Left up for a moment, as a user would read it.
             if (++bannerTicks_ < 20) return;
@@ -73,6 +92,12 @@ private:
                 say(QStringLiteral("judging %1").arg(++verdicts_));
                 judge->click();
                 if (script_ == QLatin1String("three")) say(QStringLiteral("judged %1").arg(verdicts_));
+            } else if (script_ == QLatin1String("memo")) {
+                if (!noteOpened_ && usableButton(question, "cmdNote")) {
+                    noteOpened_ = true;
+                    say(QStringLiteral("pressing M"));
+                    type(question, Qt::Key_M, QStringLiteral("m"));
+                }
             } else if (QPushButton *next = usableButton(question, "cmdNext")) {
                 next->click();
             } else if (QPushButton *back = usableButton(question, "cmdBack")) {
@@ -82,7 +107,13 @@ private:
             return;
         }
         if (QWidget *menu = visibleWindow("FrmMenu")) {
-            if ((script_ == QLatin1String("run") || script_ == QLatin1String("three")) && !started_) {
+            if (script_ == QLatin1String("memo-check") && !started_) {
+                if (QPushButton *study = usableButton(menu, "cmdStudy")) {
+                    started_ = true;
+                    say(QStringLiteral("opening the study overview"));
+                    study->click();
+                }
+            } else if ((script_ == QLatin1String("run") || script_ == QLatin1String("three") || script_ == QLatin1String("memo")) && !started_) {
                 if (QPushButton *start = usableButton(menu, "cmdStart")) {
                     started_ = true;
                     say(QStringLiteral("starting a run"));
@@ -95,8 +126,48 @@ private:
         }
     }
 
+    // "memo": the note typed key by key into the editor, which is then left open; "memo-check": the note
+    // read back and the editor closed.
+    void inNoteEditor(QWidget *editor) {
+        auto *text = editor->findChild<QPlainTextEdit *>(QStringLiteral("txtMemo"));
+        if (!text || typed_) return;
+        typed_ = true;
+        if (script_ == QLatin1String("memo")) {
+            for (const QChar c : kNote)
+                if (c == QLatin1Char('\n'))
+                    type(text, Qt::Key_Return, QStringLiteral("\r"));
+                else
+                    type(text, Qt::Key_unknown, QString(c));
+            say(QStringLiteral("note typed"));
+            return;
+        }
+        say(QStringLiteral("note: ") + text->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\\n")));
+        type(text, Qt::Key_Escape, QString());
+    }
+
+    void inStudy(QWidget *study) {
+        auto *noted = study->findChild<QCheckBox *>(QStringLiteral("chkNoted"));
+        auto *list = study->findChild<QTableView *>(QStringLiteral("lstQuestions"));
+        if (!noted || !list) return;
+        if (!noted->isChecked()) {
+            noted->setChecked(true);
+            say(QStringLiteral("noted %1").arg(list->model()->rowCount()));
+            return;
+        }
+        if (!typed_ && list->model()->rowCount() > 0) {
+            if (QPushButton *memo = usableButton(study, "cmdMemo")) return memo->click();
+            list->setFocus();
+            list->setCurrentIndex(list->model()->index(0, 0));
+            type(list, Qt::Key_Return, QStringLiteral("\r"));
+            return;
+        }
+        if (QPushButton *back = usableButton(study, "cmdBack")) back->click();
+    }
+
     QString script_;
     bool started_ = false;
+    bool noteOpened_ = false;
+    bool typed_ = false;
     int verdicts_ = 0;
     int bannerTicks_ = 0;
 };
