@@ -618,7 +618,7 @@ void FrmStudy::showDetailOf(int position) {
     const QString note = core::noteOf(state_, question.MONDAI_ID);
     if (!note.isEmpty()) text += QStringLiteral("\n\n◇メモ\n") + note;
     txtDetail->setPlainText(text);
-    shownEntry_ = model_->entryAt(index.row());
+    shownEntry_ = position;
     cmdMemo->setEnabled(true);
     const auto figureUsable = [](const QString &name) { return !name.isEmpty() && core::isPlainFigureName(name); };
     cmdFigure->setEnabled(figureUsable(question.M_GAZO_FILE_NAME));

@@ -212,6 +212,8 @@ void TestCrashSafety::killedVelkKeepsEveryVerdictInTheLog() {
         QCOMPARE(entry.kind, core::RunKind::Drill);
     }
     QCOMPARE(state.AnswerLog.skippedTotal(), 0);
+}
+
 // velk --restore killed after each of its steps in turn: the next start finds the whole old set or the whole
 // new one, never a mix, and once a kill has left the new one every later kill does too.
 void TestCrashSafety::killedRestoreLeavesAWholeSet() {
