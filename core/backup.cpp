@@ -364,7 +364,8 @@ CheckedArchive checkArchive(QByteArrayView zip, const core::AppState &state) {
                     .arg(lineCount(entry.bytes)));
     }
     for (const core::CandidateFile &file : core::candidateFiles())
-        if (file.backedUp && !held.contains(state.*file.name)) checked.notHeld.append(state.*file.name);
+        if (file.backedUp && !held.contains(state.*file.name) && QFileInfo::exists(state.filePath(state.*file.name)))
+            checked.notHeld.append(state.*file.name);
     checked.files = std::move(unzipped.entries);
     countAnswers(state, checked.files, checked.historyRecords, checked.logLines);
     return checked;

@@ -87,7 +87,8 @@ std::optional<QString> writeBeforeAction(const core::AppState &state, Reason rea
 
 // An archive checked as velk would read its files: the files, or the problem that refused it (nothing is
 // changed then). notes tells what a reader skips by design (a torn last line of an appended file);
-// notHeld names the backed-up files it does not hold, which a restore leaves as they are.
+// notHeld names the backed-up files it does not hold that are in the folder now, which a restore leaves as
+// they are.
 struct CheckedArchive {
     std::vector<ArchiveEntry> files;
     QString problem;
