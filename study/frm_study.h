@@ -9,8 +9,8 @@
 #include <QWidget>
 
 #include <array>
-#include <utility>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;

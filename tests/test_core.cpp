@@ -1306,9 +1306,8 @@ void TestCore::fileFarTooLargeIsLeftAlone() {
     QCOMPARE(QFileInfo(path).lastModified(), modified);
     QVERIFY(!QFileInfo::exists(path + QStringLiteral(".bak")));
     // The others are saved as usual.
-    for (const QString &other :
-         {QStringLiteral("rireki"), QStringLiteral("fusen"), QStringLiteral("velk.ini"), QStringLiteral("kaitolog"),
-          QStringLiteral("memo")})
+    for (const QString &other : {QStringLiteral("rireki"), QStringLiteral("fusen"), QStringLiteral("velk.ini"),
+                                 QStringLiteral("kaitolog"), QStringLiteral("memo")})
         if (other != name) QVERIFY2(QFileInfo::exists(folder.path(other)), qPrintable(other));
     // The answer log goes on beside it.
     if (name == QLatin1String("kaitolog")) QVERIFY(QFileInfo::exists(folder.path(QStringLiteral("kaitolog.new"))));

@@ -113,7 +113,9 @@ private:
                     say(QStringLiteral("opening the study overview"));
                     study->click();
                 }
-            } else if ((script_ == QLatin1String("run") || script_ == QLatin1String("three") || script_ == QLatin1String("memo")) && !started_) {
+            } else if ((script_ == QLatin1String("run") || script_ == QLatin1String("three")
+                        || script_ == QLatin1String("memo"))
+                       && !started_) {
                 if (QPushButton *start = usableButton(menu, "cmdStart")) {
                     started_ = true;
                     say(QStringLiteral("starting a run"));
