@@ -947,4 +947,17 @@ std::optional<QString> clearAnswerLog(AppState &state) {
     return kept;
 }
 
+int verdictLineCount(QByteArrayView image) {
+    int count = 0;
+    qsizetype start = 0;
+    while (start < image.size()) {
+        const qsizetype end = image.indexOf('\n', start);
+        if (end < 0) break; // a torn last line is not read
+        const QByteArrayView line = image.sliced(start, end - start);
+        if (line.size() > 2 && (line[0] == 'V' || line[0] == 'S') && line[1] == '\t') ++count;
+        start = end + 1;
+    }
+    return count;
+}
+
 } // namespace core

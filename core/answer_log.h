@@ -87,6 +87,9 @@ struct LogLine {
 std::optional<LogLine> parseLogLine(QByteArrayView line);
 // The line as written, with its LF.
 QByteArray logLineText(const LogLine &line);
+// The verdicts (given or seeded) a log image holds, counted without checking them against a bank: what a
+// backup's listing calls its answers. A torn last line is not counted, as it is not read.
+int verdictLineCount(QByteArrayView image);
 
 class AnswerLogWriter;
 class Bank;

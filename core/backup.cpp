@@ -1,5 +1,6 @@
 #include "core/backup.h"
 
+#include "core/answer_log.h"
 #include "core/candidate_files.h"
 #include "core/option_values.h"
 #include "core/study_settings.h"
@@ -60,7 +61,7 @@ void countAnswers(const core::AppState &state, const std::vector<ArchiveEntry> &
         if (entry.name == state.HistoryFileName)
             records = lineCount(entry.bytes);
         else if (file && file->writing == core::FileWriting::AppendedTo)
-            logLines = std::max(logLines, 0) + lineCount(entry.bytes);
+            logLines = std::max(logLines, 0) + core::verdictLineCount(entry.bytes);
     }
 }
 

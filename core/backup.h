@@ -36,7 +36,7 @@ struct Snapshot {
     std::vector<ArchiveEntry> files;
     QDateTime taken;
     int historyRecords = 0;
-    int logLines = -1; // the appended answer log's lines; -1 when there is none
+    int logLines = -1; // the verdicts the answer log holds; -1 when there is none
 };
 // Reads the files on the calling thread, which must be the one that saves them (velk's UI thread): the set
 // then never mixes two saves. A file refused for its size or that velk could not read is left out.

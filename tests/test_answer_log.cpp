@@ -91,6 +91,7 @@ private slots:
     void logTooLargeIsLeftAndJoinedBack();
     void clearKeepsTheOldLog();
     void optionClearsLeaveTheLog();
+    void verdictsAreCountedWithoutTheirAmendments();
 };
 
 // A whole log and what is read from it, against a bank of 4510001..4510020 at 2026-12-13T12:00:00Z.
@@ -458,6 +459,20 @@ void TestAnswerLog::optionClearsLeaveTheLog() {
     QCOMPARE(state.AnswerLog.entries(), entries);
     QVERIFY(state.AnswerLog.flush());
     QCOMPARE(readAll(state.filePath(QStringLiteral("kaitolog"))), before);
+}
+
+// A backup's listing counts the answers a log holds: verdicts given and seeded, not the comment, the 迷った
+// lines, nor a torn last line.
+void TestAnswerLog::verdictsAreCountedWithoutTheirAmendments() {
+    const QByteArray image = "# velk kaitolog 1\n"
+                             "S\t1\t2026-12-12T12:00:00+09:00\t4210003\t0\t2026-12-13\n"
+                             "V\t2\t2026-12-13T21:00:05+09:00\t4510001\t1,3\t1\t35\tdrill\n"
+                             "U\t2\t2026-12-13T21:00:09+09:00\t4510001\t1\n"
+                             "garbage\n"
+                             "V\t3\t2026-12-13T21:01:05+09:00\t4510002\t2\t0\t12\treview\n"
+                             "V\t4\t2026-12-13T21:0";
+    QCOMPARE(core::verdictLineCount(image), 3);
+    QCOMPARE(core::verdictLineCount(""), 0);
 }
 
 QTEST_GUILESS_MAIN(TestAnswerLog)

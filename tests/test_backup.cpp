@@ -309,12 +309,14 @@ void TestBackup::aTornLastLineOfAnAppendedFileIsCountedNotRefused() {
     QTemporaryDir dir;
     AppState state = readState(dir.path());
     const QString name = state.*appended->name;
-    const backup::CheckedArchive archive =
-        backup::checkArchive(rawZip({{name.toUtf8(), "a line\nanother line\ntorn"}}), state);
+    const QByteArray log = "V\t1\t2026-12-13T21:00:05+09:00\t4210001\t4\t1\t35\tdrill\n"
+                           "V\t2\t2026-12-13T21:01:05+09:00\t4210002\t1\t0\t20\tdrill\n"
+                           "V\t3\t2026-12-13T21:0";
+    const backup::CheckedArchive archive = backup::checkArchive(rawZip({{name.toUtf8(), log}}), state);
     QVERIFY2(archive.problem.isEmpty(), qPrintable(archive.problem));
     QCOMPARE(archive.notes.size(), 1);
     QVERIFY2(archive.notes[0].contains(QStringLiteral("最後の 1 行は途中で切れている")), qPrintable(archive.notes[0]));
-    QCOMPARE(archive.logLines, 3);
+    QCOMPARE(archive.logLines, 2); // the torn one is not read
 }
 
 void TestBackup::namesTellWhenWhyAndHowMany_data() {
