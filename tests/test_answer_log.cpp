@@ -25,16 +25,8 @@ namespace {
 // 2026-12-13T12:00:00Z, a day of velk's own clock in every test.
 constexpr qint64 kNow = 1'797'163'200LL;
 
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
+using testsupport::readAll;
+using testsupport::writeAll;
 
 QString idOf(int i) {
     return QStringLiteral("451%1").arg(i, 4, 10, QLatin1Char('0'));
