@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -129,10 +130,37 @@ class FitOnShow : public QObject {
 public:
     explicit FitOnShow(QWidget &window) : QObject(&window) {}
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Show && watched == parent()) {
-            auto &window = *static_cast<QWidget *>(watched);
+        if (watched != parent()) return false;
+        auto &window = *static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show) {
             fitNow(window);
             keepOnScreen(window);
+            // What the screen offers can be known only once the window is mapped (a window manager that
+            // starts or sets its work area late): looked at again shortly after, and fitted if it changed.
+            for (const int delay : {0, 250, 1000})
+                QTimer::singleShot(delay, &window, [&window] {
+                    if (!window.isVisible()) return;
+                    const QScreen *screen = screenOf(window);
+                    if (!screen) return;
+                    const QSize design = window.property(kDesignSize).toSize();
+                    const QSize frame = outerRect(window).size() - window.size();
+                    if (fitFactor(design, frame, screen->availableGeometry().size()) != fittedFactor(window)
+                        || window.size() != window.maximumSize()) {
+                        fitNow(window);
+                        if (window.size() != window.maximumSize()) window.resize(window.maximumSize());
+                        keepOnScreen(window);
+                    }
+                });
+        } else if (event->type() == QEvent::Resize && window.isVisible() && window.property(kFitFactor).isValid()
+                   && window.size() != window.maximumSize() && window.minimumSize() == window.maximumSize()) {
+            // A window manager may answer the first showing with the size the window was created at, before
+            // it was fitted: the fitted size is asked for again once the event has been handled.
+            QTimer::singleShot(0, &window, [&window] {
+                if (window.minimumSize() == window.maximumSize() && window.size() != window.maximumSize()) {
+                    window.resize(window.maximumSize());
+                    keepOnScreen(window);
+                }
+            });
         }
         return false;
     }
