@@ -92,6 +92,52 @@ QString lockUnavailableMessage(const QString &lockFilePath) {
                             "二つの velk がそれぞれ保存すると、片方の解答が保存されないことがあります。");
 }
 
+namespace {
+
+// Calls step once, just after the first paint of widget (so the painted window reaches the screen first),
+// or after a second when the window is not painted by then (started minimised).
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget &widget, std::function<void()> step) : QObject(&widget), step_(std::move(step)) {
+        widget.installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { run(); });
+    }
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint) QTimer::singleShot(0, this, [this] { run(); });
+        return false;
+    }
+
+private:
+    void run() {
+        if (!step_) return;
+        parent()->removeEventFilter(this);
+        std::exchange(step_, {})();
+        deleteLater();
+    }
+    std::function<void()> step_;
+};
+
+// What the menu's first paint need not wait for: the answer log's lines (the menu's count of 今日の復習
+// follows them), the notice of lines it skipped, and the day's first backup (the UI thread only reads the
+// files as last saved).
+void finishStart(core::AppState &state, QWidget &menuWindow) {
+    state.AnswerLog.finishReading();
+    const QString skippedLines = core::takeSkippedLinesNotice(state);
+    if (!skippedLines.isEmpty()) platform::messageBoxes().ok(&menuWindow, core::kMessageTitle, skippedLines);
+    QPointer<QWidget> menu(&menuWindow);
+    backup::startDailyBackup(state, [menu](const QString &problem) {
+        QMetaObject::invokeMethod(
+            qApp, [menu, problem] { platform::messageBoxes().ok(menu, core::kMessageTitle, problem); },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace
+
+void afterFirstPaint(QWidget &widget, std::function<void()> step) {
+    new AfterFirstPaint(widget, std::move(step));
+}
+
 Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
     // One velk per folder: two would each save the files as they read them, undoing the other's answers.
     auto lock = std::make_unique<platform::FolderLock>();
@@ -115,6 +161,8 @@ Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
     // A restore cut short is finished (or dropped) before any file is read.
     const QString restoreNotice = backup::finishInterruptedRestore(state);
     if (!restoreNotice.isEmpty()) platform::messageBoxes().ok(nullptr, core::kMessageTitle, restoreNotice);
+    // The answer log's lines are parsed once the menu is up (afterFirstPaint), or when something asks first.
+    state.AnswerLog.parseAtFirstUse();
     if (!core::loadFiles(state, bankCacheFolder)) {
         platform::messageBoxes().ok(nullptr, state.TitleText, core::kBankUnreadableMessage);
         return {nullptr, nullptr, 1};
@@ -130,8 +178,6 @@ Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
         platform::messageBoxes().ok(nullptr, core::kMessageTitle, notesUnreadableMessage(state.NoteFileName));
     for (const QString &message : core::tooLargeMessages(state))
         platform::messageBoxes().ok(nullptr, core::kMessageTitle, message);
-    const QString skippedLines = core::takeSkippedLinesNotice(state);
-    if (!skippedLines.isEmpty()) platform::messageBoxes().ok(nullptr, core::kMessageTitle, skippedLines);
     // Said once when a verdict cannot be written; the log keeps it and tries again.
     state.AnswerLog.setFailureHandler(
         [](const QString &message) { platform::messageBoxes().ok(nullptr, core::kMessageTitle, message); });
@@ -171,16 +217,9 @@ int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &on
     // A session that ends, or a terminal's Ctrl+C, closes the menu as its close box does: the files are saved.
     closeOnRequest(menuWindow);
     menuWindow.show();
+    // Before onMenuShown's own filter: the benchmark's end of start-up comes first.
+    afterFirstPaint(menuWindow, [&state, &menuWindow] { finishStart(state, menuWindow); });
     if (onMenuShown) onMenuShown(menuWindow);
-    // The day's first backup once the menu is up: the UI thread only reads the files as last saved.
-    QTimer::singleShot(0, &menuWindow, [&state, &menuWindow] {
-        QPointer<QWidget> menu(&menuWindow);
-        backup::startDailyBackup(state, [menu](const QString &problem) {
-            QMetaObject::invokeMethod(
-                qApp, [menu, problem] { platform::messageBoxes().ok(menu, core::kMessageTitle, problem); },
-                Qt::QueuedConnection);
-        });
-    });
     const int status = application.exec();
     backup::waitForBackgroundBackups();
     return status;

@@ -36,6 +36,10 @@ struct Started {
 };
 Started startVelk(core::AppState &state, const QString &bankCacheFolder);
 
+// Calls step once, just after widget's first paint (a moment later, so that what it painted reaches the
+// screen first), or a second after now when it was not painted by then.
+void afterFirstPaint(QWidget &widget, std::function<void()> step);
+
 // A package build's start: the per-user installation folder is made ready from seedFolder and becomes the
 // working folder. A problem is told in a message box; false when the folder cannot be entered.
 bool enterInstallationFolder(const QString &seedFolder);

@@ -655,24 +655,45 @@ private:
 
 // ---------------------------------------------------------------------------------------------------------
 
+// A log's bytes kept by readAnswerLog until its lines are parsed.
+struct AnswerLog::PendingRead {
+    QByteArray bytes;
+    const Bank *bank = nullptr;
+    std::int64_t now = 0; // the time of the read: a line dated after it is skipped, as at once
+    QString path;         // where verdicts go
+};
+
 AnswerLog::AnswerLog() = default;
 AnswerLog::~AnswerLog() = default;
 AnswerLog::AnswerLog(AnswerLog &&) noexcept = default;
 AnswerLog &AnswerLog::operator=(AnswerLog &&) noexcept = default;
 
+void AnswerLog::parsePending() const {
+    const std::unique_ptr<PendingRead> read = std::move(pending_);
+    ParsedLog parsed = parseAnswerLog(read->bytes, *read->bank, read->now);
+    entries_ = std::move(parsed.entries);
+    skipped_ = parsed.skipped;
+    lastSerial_ = parsed.lastSerial;
+    writer_ = std::make_unique<AnswerLogWriter>(read->path, parsed.tornEnd);
+    if (failureHandler_) writer_->onFailure(failureHandler_);
+}
+
 int AnswerLog::skippedTotal() const {
+    finishReading();
     int total = 0;
     for (const int n : skipped_) total += n;
     return total;
 }
 
 std::optional<QDate> AnswerLog::firstRealDay() const {
+    finishReading();
     for (const AnswerEntry &entry : entries_)
         if (entry.seeded) return entry.date().addDays(1);
     return std::nullopt;
 }
 
 const AnswerEntry *AnswerLog::entry(std::int64_t serial) const {
+    finishReading();
     // 迷った amends the verdict just given: search from the newest.
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
         if (it->serial == serial) return &*it;
@@ -681,6 +702,8 @@ const AnswerEntry *AnswerLog::entry(std::int64_t serial) const {
 
 std::int64_t AnswerLog::appendVerdict(std::int32_t question, const QString &questionId, const QString &answer,
                                       bool right, std::int32_t seconds, RunKind kind) {
+    // Its serial follows the log's, and its line a torn last one.
+    finishReading();
     const qint64 wall = platform::clock().wallNanoseconds();
     LogLine line;
     line.type = LogLine::Type::Verdict;
@@ -709,6 +732,7 @@ std::int64_t AnswerLog::appendVerdict(std::int32_t question, const QString &ques
 }
 
 bool AnswerLog::markUnsure(std::int64_t serial, bool unsure) {
+    finishReading();
     const auto id = sessionIds_.constFind(serial);
     if (id == sessionIds_.constEnd()) return false;
     auto it =
@@ -728,6 +752,7 @@ bool AnswerLog::markUnsure(std::int64_t serial, bool unsure) {
 }
 
 void AnswerLog::clearEntries() {
+    pending_.reset();
     entries_.clear();
     skipped_ = {};
     sessionIds_.clear();
@@ -853,7 +878,7 @@ QByteArray seededLines(const AppState &state, QDate upgradeDay, std::int64_t fir
 void readAnswerLog(AppState &state, const StoredImage &image) {
     AnswerLog &log = state.AnswerLog;
     log.writer_.reset(); // writes what it holds first
-    log.clearEntries();
+    log.clearEntries();  // and a read not yet finished is dropped: this one replaces it
     log.lastSerial_ = 0;
     log.oldLogRefused_ = image.tooLarge;
     log.writingTo_.clear();
@@ -877,6 +902,13 @@ void readAnswerLog(AppState &state, const StoredImage &image) {
             QByteArray seeded = kHeader.toByteArray() + seededLines(state, today, first);
             if (platform::writeFileDurably(state.filePath(name), seeded)) bytes = std::move(seeded);
         }
+    }
+    if (log.parseAtFirstUse_) {
+        // What was written or joined above is in the file already; only the parsing waits.
+        log.writingTo_ = target;
+        log.pending_.reset(
+            new AnswerLog::PendingRead{std::move(bytes), &state.QuestionBank, nowSeconds(), state.filePath(target)});
+        return;
     }
     ParsedLog parsed = parseAnswerLog(bytes, state.QuestionBank, nowSeconds());
     log.entries_ = std::move(parsed.entries);
@@ -925,6 +957,7 @@ QString bringBackOldLogText(const AppState &state) {
 
 std::optional<QString> clearAnswerLog(AppState &state) {
     AnswerLog &log = state.AnswerLog;
+    log.finishReading(); // a move that fails leaves the entries as they were
     const QString name = log.writingTo_.isEmpty() ? state.AnswerLogFileName : log.writingTo_;
     const QString path = state.filePath(name);
     log.writer_.reset(); // every line given so far goes into the copy that is kept

@@ -111,9 +111,16 @@ public:
     AnswerLog(AnswerLog &&) noexcept;
     AnswerLog &operator=(AnswerLog &&) noexcept;
 
-    const std::vector<AnswerEntry> &entries() const { return entries_; }
+    // Everything that asks the log first finishes a read left for later (parseAtFirstUse).
+    const std::vector<AnswerEntry> &entries() const {
+        finishReading();
+        return entries_;
+    }
     // Lines skipped at reading, by reason; skippedTotal() of them all.
-    const SkippedLines &skipped() const { return skipped_; }
+    const SkippedLines &skipped() const {
+        finishReading();
+        return skipped_;
+    }
     int skippedTotal() const;
     // The upgrade day from which the records are real; nullopt when the log was not seeded from "rireki".
     std::optional<QDate> firstRealDay() const;
@@ -123,6 +130,18 @@ public:
     const QString &writingTo() const { return writingTo_; }
     // Set when "kaitolog" was too large to be read and left as it is.
     bool oldLogRefused() const { return oldLogRefused_; }
+
+    // Start-up asks for this before the files are read: readAnswerLog then keeps the log's bytes, and their
+    // lines are parsed (and the writer thread started) at the first use of the log, or at finishReading, so
+    // that the menu can be shown first. The state holding the log must not move meanwhile: the read looks
+    // the ids up in its bank.
+    void parseAtFirstUse() { parseAtFirstUse_ = true; }
+    // Whether no read waits to be finished.
+    bool isRead() const { return !pending_; }
+    // Finishes a read left for later; nothing when there is none.
+    void finishReading() const {
+        if (pending_) parsePending();
+    }
 
     // Appends a verdict, timed now on platform::clock(): the entry, and its line written into the file at once
     // (a killed velk keeps it; tens of microseconds); the writer thread syncs it to the disk, so the caller
@@ -149,16 +168,21 @@ private:
     void startWriting(const QString &path, const QString &name, bool endLineFirst);
     void write(QByteArray line);
     void clearEntries();
+    struct PendingRead;
+    void parsePending() const;
 
-    std::vector<AnswerEntry> entries_;
-    SkippedLines skipped_{};
+    // Filled when a read left for later is finished, whoever asks first.
+    mutable std::vector<AnswerEntry> entries_;
+    mutable SkippedLines skipped_{};
     QString writingTo_;
-    std::int64_t lastSerial_ = 0;
+    mutable std::int64_t lastSerial_ = 0;
     bool oldLogRefused_ = false;
+    bool parseAtFirstUse_ = false;
+    mutable std::unique_ptr<PendingRead> pending_;
     // The question ids of the verdicts appended in this session, by serial, for their amending lines.
     QHash<std::int64_t, QString> sessionIds_;
     std::function<void(const QString &)> failureHandler_;
-    std::unique_ptr<AnswerLogWriter> writer_;
+    mutable std::unique_ptr<AnswerLogWriter> writer_;
 };
 
 // The log's size limit: far above years of answers (250,000 lines are about 16 MB), far below what would

@@ -7,6 +7,7 @@
 #include "core/candidate_files.h"
 #include "core/history_file.h"
 #include "core/messages.h"
+#include "core/review_today.h"
 #include "core/window_navigation.h"
 #include "help/help_window.h"
 #include "menu/frm_version.h"
@@ -18,6 +19,9 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QShortcut>
+#include <QTimer>
+
+#include <utility>
 
 namespace menu {
 
@@ -107,6 +111,7 @@ void FrmMenu::refresh() {
     ui->cmdStart->setEnabled(view.startEnabled);
     ui->cmdStart->setToolTip(view.startTip);
     cmdReview_->setText(view.review);
+    reviewCountAfterPaint_ = view.reviewCountLater;
 }
 
 void FrmMenu::storePosition() {
@@ -135,6 +140,11 @@ bool FrmMenu::eventFilter(QObject *watched, QEvent *event) {
 
 bool FrmMenu::event(QEvent *event) {
     if (event->type() == QEvent::WindowActivate) refresh();
+    if (event->type() == QEvent::Paint && std::exchange(reviewCountAfterPaint_, false)) {
+        // Reading the answer log and replaying it waits until the menu is on the screen; whatever asks the
+        // log earlier reads it first.
+        QTimer::singleShot(0, this, [this] { cmdReview_->setText(reviewCaption(core::reviewsDueToday(state_))); });
+    }
     return QWidget::event(event);
 }
 

@@ -76,6 +76,8 @@ private:
     QPushButton *cmdStudy_ = nullptr;
     QPushButton *cmdReview_ = nullptr;
     QPushButton *cmdRecord_ = nullptr;
+    // 今日の復習 waits for its count until the menu has been painted (see refreshMenu).
+    bool reviewCountAfterPaint_ = false;
 };
 
 // True for the key press that carries character code 26 (Ctrl+Z).

@@ -41,7 +41,8 @@ MenuView refreshMenu(core::AppState &state) {
                                              "「不出題問題のクリア」を押すと、また出題されます。")
                             : QStringLiteral("出題するジャンルが1つも選ばれていません。\n"
                                              "オプション画面でジャンルを1つ以上選んでください。");
-    view.review = reviewCaption(core::reviewsDueToday(state));
+    view.reviewCountLater = !state.AnswerLog.isRead();
+    view.review = view.reviewCountLater ? QStringLiteral("今日の復習") : reviewCaption(core::reviewsDueToday(state));
     return view;
 }
 

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
@@ -203,6 +204,8 @@ private slots:
     void unreadableBankStopsWithItsTitle_data();
     void unreadableBankStopsWithItsTitle();
     void unreadableHistoryIsNoticed();
+    void answerLogIsReadOnceTheMenuIsUp_data();
+    void answerLogIsReadOnceTheMenuIsUp();
     void packagedStartWorksInTheInstallationFolder();
     void packagedStartThatCannotPrepareItsFolderSaysSo_data();
     void packagedStartThatCannotPrepareItsFolderSaysSo();
@@ -691,6 +694,59 @@ void TestStartup::unreadableHistoryIsNoticed() {
     QVERIFY(boxes.boxes.shown[0].text.contains(QStringLiteral("「rireki」")));
     QCOMPARE(state.QuestionHistory.count(), 0);
     QCOMPARE(state.QuestionBank.count(), 20);
+}
+
+void TestStartup::answerLogIsReadOnceTheMenuIsUp_data() {
+    QTest::addColumn<bool>("verdictFirst");
+    QTest::newRow("menu painted first") << false;
+    QTest::newRow("verdict before the menu is painted") << true;
+}
+
+// The menu is shown before the answer log's lines are parsed: 今日の復習 takes its count once the menu has
+// been painted, and a verdict given before that still follows the log (its serial, its torn last line).
+void TestStartup::answerLogIsReadOnceTheMenuIsUp() {
+    QFETCH(bool, verdictFirst);
+    Folder folder;
+    writeAll(folder.path(QStringLiteral("data")), generatedBank(20));
+    // 4200001 wrong two days ago (due today), 4200002 right; the last line was cut short.
+    const QByteArray log = "V\t900\t2026-12-11T09:00:00+09:00\t4200001\t1\t0\t30\tdrill\n"
+                           "V\t901\t2026-12-11T09:01:00+09:00\t4200002\t2\t1\t30\tdrill\n"
+                           "V\t902\t2026-12-11T09:0";
+    writeAll(folder.path(QStringLiteral("kaitolog")), log);
+    platform::ManualClock clock(QDateTime(QDate(2026, 12, 13), QTime(12, 0)).toMSecsSinceEpoch() * 1'000'000);
+    platform::setClock(&clock);
+    const auto restoreClock = qScopeGuard([] { platform::setClock(nullptr); });
+    ScriptedBoxes boxes;
+    core::AppState state = folder.fresh();
+    const app::Started started = app::startVelk(state, folder.cache());
+    QVERIFY(started.menu);
+    QVERIFY(!state.AnswerLog.isRead());
+    QCOMPARE(state.AnswerLog.writingTo(), QStringLiteral("kaitolog"));
+    int afterPaint = 0;
+    app::afterFirstPaint(*started.menu, [&] { ++afterPaint; });
+
+    if (verdictFirst) {
+        const std::int64_t serial = state.AnswerLog.appendVerdict(3, QStringLiteral("4200003"), QStringLiteral("1"),
+                                                                  true, 5, core::RunKind::Drill);
+        QVERIFY(state.AnswerLog.isRead());
+        QVERIFY(serial > 902);
+        QCOMPARE(state.AnswerLog.entries().size(), size_t(3));
+        QVERIFY(state.AnswerLog.flush());
+        const QByteArray written = readAll(folder.path(QStringLiteral("kaitolog")));
+        QVERIFY(written.startsWith(log + '\n' + "V\t" + QByteArray::number(serial) + '\t'));
+        QCOMPARE(state.AnswerLog.skippedTotal(), 1); // the torn line
+    }
+    started.menu->show();
+    if (!verdictFirst) QCOMPARE(started.menu->cmdReview()->text(), QStringLiteral("今日の復習"));
+    QTRY_COMPARE(started.menu->cmdReview()->text(), QStringLiteral("今日の復習 (1)"));
+    QVERIFY(state.AnswerLog.isRead());
+    QCOMPARE(state.AnswerLog.entries().front().question, 1);
+    QTRY_COMPARE(afterPaint, 1);
+    started.menu->repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(afterPaint, 1);
+    QVERIFY(boxes.boxes.shown.isEmpty());
+    started.menu->close();
 }
 
 // A package build started from a home that holds a "data" of its own: the installation folder is made and
