@@ -139,7 +139,8 @@ bool FrmMenu::eventFilter(QObject *watched, QEvent *event) {
 }
 
 bool FrmMenu::event(QEvent *event) {
-    if (event->type() == QEvent::WindowActivate) refresh();
+    if (event->type() == QEvent::WindowActivate && !refreshedForPaint_) refresh();
+    if (event->type() == QEvent::Paint) refreshedForPaint_ = false;
     if (event->type() == QEvent::Paint && std::exchange(reviewCountAfterPaint_, false)) {
         // Reading the answer log and replaying it waits until the menu is on the screen; whatever asks the
         // log earlier reads it first.
@@ -151,6 +152,7 @@ bool FrmMenu::event(QEvent *event) {
 void FrmMenu::showEvent(QShowEvent *event) {
     // Offscreen and on some window managers activation may not follow a show.
     refresh();
+    refreshedForPaint_ = true;
     // Back from any window the menu starts afresh: a Space starts a run, not the graph used last, and
     // Ctrl+Z reaches the start button. When it cannot start, the focus waits where that is changed.
     (ui->cmdStart->isEnabled() ? ui->cmdStart : ui->cmdOption)->setFocus();

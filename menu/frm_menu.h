@@ -78,6 +78,8 @@ private:
     QPushButton *cmdRecord_ = nullptr;
     // 今日の復習 waits for its count until the menu has been painted (see refreshMenu).
     bool reviewCountAfterPaint_ = false;
+    // Shown and refreshed, not yet painted: an activation meanwhile finds nothing new to show.
+    bool refreshedForPaint_ = false;
 };
 
 // True for the key press that carries character code 26 (Ctrl+Z).

@@ -4,22 +4,47 @@
 #include "core/question_id_set.h"
 #include "core/review_today.h"
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
 namespace menu {
 
 QString editionText(const QString &title) {
     return title.right(4) + QStringLiteral("年版");
 }
 
+namespace {
+
+// A genre code ("300") packed with its length into one number, so that each of 20,000 questions is matched
+// against the selected codes without a string comparison; nullopt for a longer text.
+std::optional<quint64> packedCode(const QString &code) {
+    if (code.size() > 3) return std::nullopt;
+    quint64 packed = quint64(code.size()) << 48;
+    // constData: the bank's strings point into the file read, and utf16() would copy them.
+    std::memcpy(&packed, code.constData(), static_cast<size_t>(code.size()) * sizeof(QChar));
+    return packed;
+}
+
+} // namespace
+
 std::int64_t countRemaining(const core::AppState &state) {
     const QStringList selectedCodes = core::selectedGenreCodes(state);
+    std::vector<quint64> selectedPacked;
+    for (const QString &code : selectedCodes)
+        if (const auto packed = packedCode(code)) selectedPacked.push_back(*packed);
+    const auto selected = [&](const QString &genre) {
+        const auto packed = packedCode(genre);
+        if (!packed) return selectedCodes.contains(genre);
+        return std::find(selectedPacked.begin(), selectedPacked.end(), *packed) != selectedPacked.end();
+    };
     // Index the correctly answered ids once instead of scanning the history for every question.
     const core::QuestionIdSet answeredCorrectly = core::correctlyAnsweredIds(state);
     const core::Bank &bank = state.QuestionBank;
     std::int64_t remaining = bank.count();
-    for (std::int64_t q = 1; q <= bank.count(); ++q) {
-        const auto &question = bank.question(q);
-        if (!selectedCodes.contains(question.GENRE) || answeredCorrectly.contains(question.MONDAI_ID)) --remaining;
-    }
+    for (const core::QuestionRecord &question : bank.questions())
+        if (!selected(question.GENRE) || answeredCorrectly.contains(question.MONDAI_ID)) --remaining;
     return remaining;
 }
 
