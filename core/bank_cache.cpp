@@ -147,7 +147,7 @@ CacheUse readBankCacheImage(AppState &state, std::shared_ptr<const void> owner, 
     // field), and every question id must be sound, or the history could not store it.
     quint64 used = 0;
     bool sound = true;
-    auto next = [&](bool field) {
+    auto next = [&](bool headerLine) {
         const quint64 length = readAt<quint32>(lengths);
         lengths += 4;
         if (length > header.textLength - used) {
@@ -156,18 +156,21 @@ CacheUse readBankCacheImage(AppState &state, std::shared_ptr<const void> owner, 
         }
         const QStringView value(text + used, static_cast<qsizetype>(length));
         used += length;
-        if (!platform::isCp932Text(value) || (field ? value.contains(QLatin1Char('|')) : value.isEmpty()))
-            sound = false;
+        if (headerLine && (!platform::isCp932Text(value) || value.isEmpty())) sound = false;
         return QString::fromRawData(value.data(), value.size());
     };
     std::array<QString, kHeaderLines> headerLines;
-    for (QString &line : headerLines) line = next(false);
+    for (QString &line : headerLines) line = next(true);
+    // The fields fill the rest of the text, one after another (their lengths must add up to it): checked
+    // there in one pass, which is several times faster than field by field.
+    const QStringView fields(text + used, static_cast<qsizetype>(header.textLength - used));
+    if (!sound || !platform::isCp932Text(fields) || fields.contains(QLatin1Char('|'))) return CacheUse::Refused;
     std::vector<QuestionRecord> bank;
     bank.reserve(static_cast<size_t>(header.questionCount));
     platform::adviseLargePages(bank.data(), bank.capacity() * sizeof(QuestionRecord));
     while (sound && bank.size() < header.questionCount) {
         QuestionRecord &record = bank.emplace_back();
-        for (QString *field : recordFields(record)) *field = next(true);
+        for (QString *field : recordFields(record)) *field = next(false);
         sound = sound && isSoundQuestionId(record.MONDAI_ID);
     }
     if (!sound || used != header.textLength) return CacheUse::Refused;

@@ -473,6 +473,7 @@ void TestStartup::forgedCacheIsNotTrusted_data() {
     QTest::newRow("an id with a line break") << 3 << "\n";
     QTest::newRow("a header line with a character code page 932 lacks") << 0 << "é";
     QTest::newRow("a \"|\" inside a field") << 6 << "|";
+    QTest::newRow("a character code page 932 lacks in the last question's text") << 3 + 13 * 19 + 3 << "é";
 }
 
 void TestStartup::forgedCacheIsNotTrusted() {
