@@ -7,7 +7,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <memory>
 
 namespace core {
@@ -20,6 +22,32 @@ qsizetype countLines(QByteArrayView bytes) {
         return true;
     });
     return lines;
+}
+
+// A number of one to five digits at p followed by a non-digit (nearly every code of "data"), read from the
+// eight bytes there at once: its value and its count of digits. A count of 0 when fewer than eight bytes are
+// left or the digits are not like that: the digit loop reads those.
+struct ShortNumber {
+    std::uint32_t value = 0;
+    int digits = 0;
+};
+
+ShortNumber shortNumber(const char *p, const char *end) {
+    if (std::endian::native != std::endian::little || end - p < 8) return {};
+    std::uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    // Bit 7 of a byte is set for a non-digit: one below '0' shows in the subtraction, one above '9' in the
+    // addition. Digits neither carry nor borrow, so up to the first non-digit every byte is told exactly.
+    const std::uint64_t nonDigits = ((x + 0x4646464646464646) | (x - 0x3030303030303030)) & 0x8080808080808080;
+    const int digits = nonDigits == 0 ? 8 : std::countr_zero(nonDigits) / 8;
+    if (digits == 0 || digits > 5) return {};
+    // The digits moved to the top as an eight-digit number with leading zeros, then joined in pairs, fours
+    // and eights (little-endian: the first byte is the highest digit).
+    std::uint64_t v = x << (8 * (8 - digits));
+    v = ((v & 0x0F0F0F0F0F0F0F0F) * 2561) >> 8;
+    v = ((v & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+    v = ((v & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
+    return {static_cast<std::uint32_t>(v), digits};
 }
 
 // Decodes one stored line into out, which has room for line.size() / 2 + 1 code units (each number is at
@@ -36,10 +64,16 @@ qsizetype decodeLineInto(QByteArrayView line, char16_t *const out) {
         if (negative) ++p;
         const char *const digits = p;
         std::int32_t value = 0;
-        while (p != end && static_cast<unsigned char>(*p - '0') <= 9) {
-            value = value * 10 + (*p - '0');
-            ++p;
-            if (value > 65535) return -1; // also keeps huge numbers from overflowing
+        if (const ShortNumber number = shortNumber(p, end); number.digits > 0) {
+            value = static_cast<std::int32_t>(number.value);
+            if (value > 65535) return -1;
+            p += number.digits;
+        } else {
+            while (p != end && static_cast<unsigned char>(*p - '0') <= 9) {
+                value = value * 10 + (*p - '0');
+                ++p;
+                if (value > 65535) return -1; // also keeps huge numbers from overflowing
+            }
         }
         if (p == digits) return -1;
         if (negative) {

@@ -183,6 +183,14 @@ void TestCore::decodeLine_data() {
     QTest::newRow("one number") << QByteArray("65") << true << QStringLiteral("A");
     QTest::newRow("hiragana unsigned") << QByteArray("33440") << true << QStringLiteral("あ");
     QTest::newRow("hiragana signed") << QByteArray("-32096") << true << QStringLiteral("あ");
+    QTest::newRow("five digits before more") << QByteArray("33440 33442 65") << true << QStringLiteral("あいA");
+    QTest::newRow("leading zeros") << QByteArray("00065 0000066 67") << true << QStringLiteral("ABC");
+    QTest::newRow("signed codes before more") << QByteArray("-32096 -32094 65") << true << QStringLiteral("あいA");
+    QTest::newRow("short and long codes") << QByteArray("65 -32096 97 66 67") << true << QStringLiteral("AあaBC");
+    QTest::newRow("many leading zeros") << QByteArray("00000000065 66") << true << QStringLiteral("AB");
+    QTest::newRow("a sixth digit") << QByteArray("334401 65") << false << QString();
+    QTest::newRow("five digits above 65535") << QByteArray("65536 65") << false << QString();
+    QTest::newRow("five digits and a letter") << QByteArray("33440x 65") << false << QString();
     QTest::newRow("NEC row 13 circled one") << QByteArray("-30912") << true << QStringLiteral("①");
     QTest::newRow("circled one unsigned") << QByteArray("34624") << true << QStringLiteral("①");
     QTest::newRow("half-width katakana") << QByteArray("177 178") << true << QStringLiteral("ｱｲ");
