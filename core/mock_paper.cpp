@@ -1,0 +1,1 @@
+#include "core/mock_paper.h"
