@@ -12,6 +12,7 @@
 #include "core/window_position.h"
 #include "help/help_window.h"
 #include "menu/frm_menu.h"
+#include "mock/frm_mock.h"
 #include "platform/folder_lock.h"
 #include "platform/japanese_ui.h"
 #include "platform/message_box.h"
@@ -128,6 +129,19 @@ Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
                                     preferencesUnreadableMessage(state.PreferencesFileName));
     if (state.NotesUnreadable)
         platform::messageBoxes().ok(nullptr, core::kMessageTitle, notesUnreadableMessage(state.NoteFileName));
+    if (state.MockPaperUnreadable)
+        platform::messageBoxes().ok(
+            nullptr, core::kMessageTitle,
+            QStringLiteral("途中の模擬試験のファイル「%1」が読み込めないため、続きから解けません。\n"
+                           "元のファイルは「%1.bak」として残します。")
+                .arg(state.MockPaperFileName));
+    if (state.MockResultsUnreadable)
+        platform::messageBoxes().ok(
+            nullptr, core::kMessageTitle,
+            QStringLiteral("模擬試験の成績のファイル「%1」が読み込めないため、これまでの成績なしで"
+                           "始めます。\n元のファイルは次に成績を保存するときに「%1.bak」として"
+                           "残します。")
+                .arg(state.MockResultsFileName));
     for (const QString &message : core::tooLargeMessages(state))
         platform::messageBoxes().ok(nullptr, core::kMessageTitle, message);
     const QString skippedLines = core::takeSkippedLinesNotice(state);
@@ -172,6 +186,9 @@ int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &on
     closeOnRequest(menuWindow);
     menuWindow.show();
     if (onMenuShown) onMenuShown(menuWindow);
+    // A mock paper left unfinished by a crash, a power cut or a logout is offered once the menu is up.
+    QTimer::singleShot(0, &menuWindow,
+                       [&state, &menuWindow] { mock::offerToResume(state, menuWindow, mockLinks(state)); });
     // The day's first backup once the menu is up: the UI thread only reads the files as last saved.
     QTimer::singleShot(0, &menuWindow, [&state, &menuWindow] {
         QPointer<QWidget> menu(&menuWindow);
