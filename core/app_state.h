@@ -94,12 +94,15 @@ struct AppState {
     bool NotesUnreadable = false;
 
     // The mock paper in progress (模擬試験), kept in "mogi" and saved at every answer; none when no paper is
-    // in progress. Set when that file could not be read.
+    // in progress. Unreadable: that file could not be read at all. SkippedLines: lines of it that could not
+    // be read and were left out; the file as read is then kept aside as "mogi.bak" before the next save.
     std::optional<core::MockPaper> MockPaperInProgress;
     bool MockPaperUnreadable = false;
-    // The results of past mock papers, oldest first, appended to "mogikiroku" as each paper ends.
+    int MockPaperSkippedLines = 0;
+    // The results of past mock papers, oldest first, kept in "mogikiroku"; the same two flags.
     std::vector<core::MockResult> MockResults;
     bool MockResultsUnreadable = false;
+    int MockResultsSkippedLines = 0;
 
     // Files of the candidate's refused at start-up for their size: left as they are, never written.
     QStringList TooLargeFiles;

@@ -105,8 +105,10 @@ int mockPassLine(int set);
 
 // The stored form of the paper; and the paper read from it, nullopt when it cannot be read (*problem then
 // says why). Every item's bank index is left 0 (mock::resolvePaper fills it).
+// A line that cannot be read (an item, a shortfall, a dropped id) is left out and counted in *skippedLines;
+// the first line, the paper's line and the sessions' lines must be read.
 QByteArray mockPaperBytes(const MockPaper &paper);
-std::optional<MockPaper> readMockPaper(QByteArrayView bytes, QString *problem = nullptr);
+std::optional<MockPaper> readMockPaper(QByteArrayView bytes, QString *problem = nullptr, int *skippedLines = nullptr);
 
 // The stored form of the results, the first line included; and the results read from it, a line that cannot
 // be read skipped and counted. parseMockResults gives nullopt for a file that is not of this format (another
@@ -121,7 +123,8 @@ std::vector<MockResult> readMockResults(QByteArrayView bytes, int *skippedLines 
 // file when no paper is in progress.
 void readMockPaperImage(AppState &state, const StoredImage &file);
 SaveOutcome saveMockPaper(AppState &state);
-// "mogikiroku": appended to, never rewritten; its saver has nothing to write at a save point.
+// "mogikiroku": rewritten whole and atomically when a paper ends (appendMockResult), and at a save point
+// when that failed. A file of which lines were skipped is kept aside as "mogikiroku.bak" first.
 void readMockResultsImage(AppState &state, const StoredImage &file);
 SaveOutcome saveMockResults(AppState &state);
 
@@ -129,9 +132,9 @@ SaveOutcome saveMockResults(AppState &state);
 // could not be written (the previous file is then whole) or another program changed it.
 bool saveMockPaperNow(AppState &state, QString *message);
 
-// Adds the result to MockResults and appends its line to "mogikiroku" durably (a damaged file is first kept
-// aside as "mogikiroku.bak"). False, and *message naming the file, when it could not be written; the result
-// then stays in MockResults for this session.
+// Adds the result to MockResults and saves "mogikiroku" at once, atomically and durably (a damaged file is
+// first kept aside as "mogikiroku.bak"). False, and *message naming the file, when it could not be written;
+// the result then stays in MockResults and the next save point tries again.
 bool appendMockResult(AppState &state, const MockResult &result, QString *message);
 
 } // namespace core
