@@ -111,7 +111,8 @@ FrmMock::FrmMock(core::AppState &state, QWidget *menu, MockLinks links)
     tblPast->setHorizontalHeaderLabels(
         {QStringLiteral("日時"), QStringLiteral("形式"), QStringLiteral("得点"), QStringLiteral("結果")});
     tblPast->verticalHeader()->hide();
-    tblPast->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tblPast->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tblPast->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     tblPast->verticalHeader()->setDefaultSectionSize(22);
     tblPast->setSelectionMode(QAbstractItemView::NoSelection);
     tblPast->setAccessibleName(QStringLiteral("これまでの模擬試験"));

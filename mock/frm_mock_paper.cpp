@@ -95,7 +95,7 @@ FrmMockPaper::FrmMockPaper(core::AppState &state, QWidget *menu, MockLinks links
     txtMondai->setOpenLinks(false);
     imgFigure = new QLabel(this);
     imgFigure->setObjectName(QStringLiteral("imgFigure"));
-    imgFigure->setFixedSize(200, 150);
+    imgFigure->setFixedSize(160, 120);
     imgFigure->setAlignment(Qt::AlignCenter);
     imgFigure->setFrameShape(QFrame::Box);
     cmdFigure = button("cmdFigure", QStringLiteral("図を拡大"), QStringLiteral("問題の図を別の窓で大きく表示します"));
@@ -105,7 +105,9 @@ FrmMockPaper::FrmMockPaper(core::AppState &state, QWidget *menu, MockLinks links
                    i < 5 ? QStringLiteral("選択肢 %1 に印をつけます。もう一度押すと外れます（%1 キー）").arg(i + 1)
                          : QStringLiteral("「解なし」に印をつけます（6 または 0 キー）"));
         cmdSelect[static_cast<size_t>(i)]->setFont(pGothic(12, true));
-        cmdSelect[static_cast<size_t>(i)]->setMinimumSize(i < 5 ? 64 : 96, 40);
+        cmdSelect[static_cast<size_t>(i)]->setMinimumSize(i < 5 ? 40 : 64, 36);
+        // Narrower than their text's wish on a small screen, wider where there is room.
+        cmdSelect[static_cast<size_t>(i)]->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     cmdPrev = button("cmdPrev", QStringLiteral("← 前へ"), QStringLiteral("前の問題（←）"));
     cmdNext = button("cmdNext", QStringLiteral("次へ →"), QStringLiteral("次の問題（→）"));
@@ -197,7 +199,8 @@ FrmMockPaper::FrmMockPaper(core::AppState &state, QWidget *menu, MockLinks links
     auto *top = new QHBoxLayout;
     top->addWidget(lblSession);
     top->addStretch(1);
-    top->addWidget(new QLabel(QStringLiteral("残り時間"), this));
+    lblClockCaption_ = new QLabel(QStringLiteral("残り時間"), this);
+    top->addWidget(lblClockCaption_);
     top->addWidget(lblClock);
     top->addSpacing(12);
     top->addWidget(cmdPause);
@@ -293,7 +296,7 @@ void FrmMockPaper::buildGrid() {
         auto *number = new QToolButton(gridPanel_);
         number->setObjectName(QStringLiteral("grid_%1").arg(i + 1));
         number->setText(QString::number(i + 1));
-        number->setFixedSize(34, 26);
+        number->setFixedSize(28, 22);
         number->setFont(pGothic(8.5));
         number->setFocusPolicy(Qt::NoFocus);
         number->installEventFilter(this);
@@ -328,7 +331,7 @@ void FrmMockPaper::refreshItem() {
     const int index = paper().currentItem;
     const QString title = sessionTitle(paper().format, paper().currentSession);
     if (paper().onBreak || items.empty()) {
-        lblSession->setText(title);
+        lblSession->setText(core::mockFormatInfo(paper().format).name + QStringLiteral("　休憩"));
         return;
     }
     const core::MockItem &item = items[static_cast<size_t>(index)];
@@ -370,6 +373,7 @@ void FrmMockPaper::refreshItem() {
 void FrmMockPaper::refreshClock() {
     const std::int64_t remaining = clock_->remainingMs(nowMs());
     lblClock->setText(paper().onBreak ? QStringLiteral("休憩中") : countdownText(remaining));
+    lblClockCaption_->setVisible(!paper().onBreak);
     // The last ten minutes in red.
     lblClock->setStyleSheet(!paper().onBreak && remaining <= 10 * 60 * 1000 ? QStringLiteral("color: rgb(200, 0, 0);")
                                                                             : QString());

@@ -102,6 +102,7 @@ private:
     std::unique_ptr<SessionClock> clock_;
     QStackedWidget *pages_ = nullptr;
     QWidget *gridPanel_ = nullptr;
+    QLabel *lblClockCaption_ = nullptr;
     QTimer *ticker_ = nullptr;
     std::int64_t itemShownUsedMs_ = 0;
     std::int64_t lastSaveMs_ = 0;

@@ -24,6 +24,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace mock {
 namespace {
 
@@ -163,6 +165,11 @@ FrmMockResult::FrmMockResult(core::AppState &state, QWidget *menu, MockLinks lin
     tblGenres->setSelectionMode(QAbstractItemView::NoSelection);
     tblGenres->setFocusPolicy(Qt::NoFocus);
     tblGenres->verticalHeader()->setDefaultSectionSize(22);
+    // Every genre in view at once, without a scroll bar.
+    tblGenres->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tblGenres->setFixedHeight(tblGenres->horizontalHeader()->sizeHint().height() + 22 * tblGenres->rowCount()
+                              + 2 * tblGenres->frameWidth());
+    for (int c = 1; c < 4; ++c) tblGenres->setColumnWidth(c, 90);
 
     // Every question of the paper.
     tblQuestions = new QTableWidget(static_cast<int>(rows_.size()), 6, this);
@@ -189,6 +196,9 @@ FrmMockResult::FrmMockResult(core::AppState &state, QWidget *menu, MockLinks lin
     tblQuestions->verticalHeader()->hide();
     tblQuestions->verticalHeader()->setDefaultSectionSize(22);
     tblQuestions->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    for (const auto &[column, width] :
+         {std::pair{0, 84}, std::pair{2, 44}, std::pair{3, 96}, std::pair{4, 96}, std::pair{5, 60}})
+        tblQuestions->setColumnWidth(column, width);
     tblQuestions->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblQuestions->setSelectionMode(QAbstractItemView::SingleSelection);
     tblQuestions->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -220,9 +230,9 @@ FrmMockResult::FrmMockResult(core::AppState &state, QWidget *menu, MockLinks lin
 
     auto *left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("ジャンル別の成績"), this));
-    left->addWidget(tblGenres, 2);
+    left->addWidget(tblGenres);
     left->addWidget(new QLabel(QStringLiteral("問題ごとの結果（選ぶと解説を表示）"), this));
-    left->addWidget(tblQuestions, 5);
+    left->addWidget(tblQuestions, 1);
     auto *figureRow = new QHBoxLayout;
     figureRow->addWidget(cmdFigure);
     figureRow->addWidget(cmdKgazo);
@@ -231,8 +241,8 @@ FrmMockResult::FrmMockResult(core::AppState &state, QWidget *menu, MockLinks lin
     right->addWidget(txtDetail, 1);
     right->addLayout(figureRow);
     auto *middle = new QHBoxLayout;
-    middle->addLayout(left, 1);
-    middle->addLayout(right, 1);
+    middle->addLayout(left, 6);
+    middle->addLayout(right, 5);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdReviewRun);
     buttons->addStretch(1);

@@ -141,7 +141,11 @@ void TestMockWindows::choosingAnsweringPausingEndingAndResults() {
     QCOMPARE(paper->grid.size(), size_t(50));
     QVERIFY(paper->lblKeys->text().contains(QStringLiteral("R 見直し")));
     QCOMPARE(paper->lblClock->text(), QStringLiteral("1:15:00"));
-    paper->grab().save(QStringLiteral("/tmp/mockshots/paper.png"));
+    // Small enough for 1280 × 1024 at a scale of 200 %.
+    QVERIFY2(
+        paper->minimumSizeHint().width() <= 640 && paper->minimumSizeHint().height() <= 480,
+        qPrintable(
+            QStringLiteral("%1 × %2").arg(paper->minimumSizeHint().width()).arg(paper->minimumSizeHint().height())));
 
     // Keys from whichever control has the focus: a choice on and off, 解なし by 0, ← and →, R.
     QTest::keyClick(paper->txtMondai, Qt::Key_3);
@@ -187,7 +191,6 @@ void TestMockWindows::choosingAnsweringPausingEndingAndResults() {
     clock_.advanceMilliseconds(30'000);
     paper->tick();
     QCOMPARE(paper->remainingMs(), 74 * 60'000);
-    paper->grab().save(QStringLiteral("/tmp/mockshots/paused.png"));
     QTest::keyClick(paper, Qt::Key_P);
     QCOMPARE(paper->page(), int(mock::FrmMockPaper::QuestionPage));
     QVERIFY(!items()[9].answered());
@@ -236,7 +239,6 @@ void TestMockWindows::choosingAnsweringPausingEndingAndResults() {
     const std::int32_t first = state_->AnswerLog.entries()[0].question;
     QVERIFY(window->txtDetail->toPlainText().contains(QStringLiteral("解説%1").arg(first)));
     QVERIFY(window->txtDetail->toPlainText().contains(QStringLiteral("あなたの解答：1")));
-    window->grab().save(QStringLiteral("/tmp/mockshots/results.png"));
 
     // 間違えた問題を復習: every wrong or 見直し question, in the paper's order, block after block.
     const int wrong = result.set - result.right;
@@ -257,7 +259,6 @@ void TestMockWindows::choosingAnsweringPausingEndingAndResults() {
     QCOMPARE(chooser->tblPast->rowCount(), 1);
     QCOMPARE(chooser->tblPast->item(0, 1)->text(), QStringLiteral("ミニ模試"));
     QCOMPARE(chooser->tblPast->item(0, 3)->text(), QStringLiteral("不合格"));
-    chooser->grab().save(QStringLiteral("/tmp/mockshots/chooser.png"));
 }
 
 void TestMockWindows::resumeAtStartUp_data() {
@@ -334,7 +335,6 @@ void TestMockWindows::timeUpEndsTheSessionAndTheBreakWaits() {
     QCOMPARE(paper->page(), int(mock::FrmMockPaper::BreakPage));
     QVERIFY(state_->MockPaperInProgress->onBreak);
     QVERIFY(paperOnDisk(*state_)->onBreak);
-    paper->grab().save(QStringLiteral("/tmp/mockshots/break.png"));
     // The break takes no time of the afternoon's, however long.
     clock_.advanceMilliseconds(3600'000);
     paper->tick();
