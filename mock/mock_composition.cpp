@@ -2,6 +2,7 @@
 
 #include "core/exam_paper.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -89,16 +90,23 @@ Composition composePaper(const core::Bank &bank, const DrawChoice &choice, std::
     std::array<std::vector<std::int32_t>, 10> fresh;
     std::array<std::vector<std::int32_t>, 10> seen;
     const auto questions = bank.questions();
+    // The examination is read from the id's first two characters: asked once per pair, not per question.
+    QHash<std::uint32_t, bool> tickedByPrefix;
+    const auto ticked = [&](std::int64_t index, const QString &id) {
+        const std::uint32_t key = id.size() >= 2 ? (std::uint32_t(id[0].unicode()) << 16) | id[1].unicode() : 0;
+        auto found = tickedByPrefix.constFind(key);
+        if (key != 0 && found != tickedByPrefix.cend()) return *found;
+        const double examination = bank.examinationOf(index);
+        const bool isTicked = std::any_of(choice.examinations.begin(), choice.examinations.end(),
+                                          [&](int e) { return e == examination; });
+        if (key != 0) tickedByPrefix.insert(key, isTicked);
+        return isTicked;
+    };
     for (std::int64_t index = 1; index <= bank.count(); ++index) {
         const core::QuestionRecord &question = questions[static_cast<size_t>(index - 1)];
         const int slot = paperSlot(question.GENRE);
         if (slot < 0 || question.MONDAI_ID.isEmpty()) continue;
-        if (!choice.examinations.empty()) {
-            const double examination = bank.examinationOf(index);
-            if (std::none_of(choice.examinations.begin(), choice.examinations.end(),
-                             [&](int e) { return e == examination; }))
-                continue;
-        }
+        if (!choice.examinations.empty() && !ticked(index, question.MONDAI_ID)) continue;
         // A second question under one id would be the same question twice on the paper.
         if (bank.indexOf(question.MONDAI_ID) != index) continue;
         const bool wasAnswered = static_cast<size_t>(index) < answered.size() && answered[static_cast<size_t>(index)];
