@@ -125,14 +125,24 @@ Composition composePaper(const core::Bank &bank, const DrawChoice &choice, std::
         drawInto(seen[i], wanted - static_cast<int>(drawn.size()), random, drawn);
         // Dealt in turn, so that each session gets its share of the never answered, and a genre that is short
         // is short by as little as can be in each session (the earlier session gets the odd one).
+        std::vector<size_t> starts;
+        for (const auto &session : composition.sessions) starts.push_back(session.size());
         for (size_t k = 0; k < drawn.size(); ++k) composition.sessions[k % sessionCount].push_back(drawn[k]);
+        // Within the genre, the never answered are not told apart by their place.
+        if (choice.preferUnanswered)
+            for (size_t k = 0; k < sessionCount; ++k) {
+                auto &session = composition.sessions[k];
+                std::vector<std::int32_t> run(session.begin() + static_cast<std::ptrdiff_t>(starts[k]), session.end());
+                session.resize(starts[k]);
+                drawInto(run, static_cast<int>(run.size()), random, session);
+            }
     }
     return composition;
 }
 
 QString shortfallMessage(const Composition &composition) {
     if (composition.shortfalls.empty()) return {};
-    QStringList lines{QStringLiteral("問題集に問題が足りない分野があります。")};
+    QStringList lines{QStringLiteral("問題集に問題が足りないジャンルがあります。")};
     for (const core::GenreShortfall &shortfall : composition.shortfalls)
         lines.append(QStringLiteral("・%1：%2 問足りません（%3 問のところ %4 問）")
                          .arg(core::paperGenreName(shortfall.genre))
