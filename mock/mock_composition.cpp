@@ -70,6 +70,14 @@ std::array<int, 10> sessionQuota(core::MockFormat format) {
     return largestRemainders(session, perSession);
 }
 
+AnsweredQuestions::AnsweredQuestions(std::int64_t bankCount, std::span<const core::AnswerEntry> entries)
+    : flags_(new bool[static_cast<size_t>(std::max<std::int64_t>(bankCount, 0) + 1)]()),
+      size_(static_cast<size_t>(std::max<std::int64_t>(bankCount, 0) + 1)) {
+    for (const core::AnswerEntry &entry : entries)
+        if (entry.question > 0 && static_cast<size_t>(entry.question) < size_)
+            flags_[static_cast<size_t>(entry.question)] = true;
+}
+
 int Composition::setCount() const {
     int count = 0;
     for (const auto &session : sessions) count += static_cast<int>(session.size());

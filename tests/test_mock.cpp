@@ -237,21 +237,23 @@ void TestMock::composition() {
     QFETCH(QStringList, expectedShort);
 
     const core::Bank bank = bankOf(perGenre, examinations, twice);
-    std::vector<char> answeredFlags(static_cast<size_t>(bank.count() + 1), 0);
+    // The log's answers, twice for some, and one to a question beyond the bank.
+    std::vector<core::AnswerEntry> log{{.question = static_cast<std::int32_t>(bank.count() + 5)}};
     std::array<int, 10> seenOfGenre{};
     for (std::int64_t q = 1; q <= bank.count(); ++q) {
         const int slot = slotOf(bank.question(q).GENRE);
         if (slot >= 0 && seenOfGenre[static_cast<size_t>(slot)]++ < answeredPerGenre)
-            answeredFlags[static_cast<size_t>(q)] = 1;
+            log.insert(log.end(), 1 + q % 2, {.question = static_cast<std::int32_t>(q)});
     }
-    std::unique_ptr<bool[]> answered(new bool[answeredFlags.size()]);
-    for (size_t i = 0; i < answeredFlags.size(); ++i) answered[i] = answeredFlags[i] != 0;
-    const std::span<const bool> answeredSpan(answered.get(), answeredFlags.size());
+    const mock::AnsweredQuestions answeredQuestions(bank.count(), log);
+    const std::span<const bool> answered = answeredQuestions.flags();
+    QCOMPARE(answered.size(), size_t(bank.count() + 1));
+    QCOMPARE(std::count(answered.begin(), answered.end(), true), std::ptrdiff_t(10 * answeredPerGenre));
 
     const mock::DrawChoice choice{core::MockFormat(format), std::vector<int>(ticked.begin(), ticked.end()),
                                   preferUnanswered};
     platform::ClockRandomSource random(7);
-    const mock::Composition paper = mock::composePaper(bank, choice, answeredSpan, random);
+    const mock::Composition paper = mock::composePaper(bank, choice, answered, random);
     const core::MockFormatInfo &info = core::mockFormatInfo(core::MockFormat(format));
 
     QCOMPARE(int(paper.sessions.size()), info.sessions);
@@ -460,6 +462,10 @@ void TestMock::itemJudgedByTheDrillsRules() {
     core::MockItem answer = item(QStringLiteral("6100001"), QStringLiteral("200"));
     for (const int m : marks) answer.marks[static_cast<size_t>(m - 1)] = true;
     QCOMPARE(mock::itemRight(question, answer), right);
+    // What the answer log is given for it.
+    QStringList text;
+    for (const int m : marks) text.append(QString::number(m));
+    QCOMPARE(mock::answerText(answer), text.join(QLatin1Char(',')));
 }
 
 void TestMock::paperScoredPerSessionAndGenre() {
