@@ -159,7 +159,7 @@ QString shortfallMessage(const Composition &composition) {
                          .arg(shortfall.available));
     lines.append(
         QStringLiteral("このまま始めると %1 問の試験になります（本来は %2 問）。合格ラインは出題した問題数の 60 %"
-                       "、結果には問題数が足りなかったことを示します。")
+                       " とし、結果には問題数が足りなかったことを記します。")
             .arg(composition.setCount())
             .arg(composition.wanted));
     return lines.join(QLatin1Char('\n'));
