@@ -292,6 +292,7 @@ std::optional<MockPaper> readMockPaper(QByteArrayView bytes, QString *problem, i
         }
         const auto fields = fieldsOf(*line);
         const QStringView type = fields[0];
+        if (type.startsWith(u'#')) return;
         if (!headed) {
             // The paper's own line first: without it nothing below can be placed.
             std::optional<MockFormat> format;
@@ -308,7 +309,7 @@ std::optional<MockPaper> readMockPaper(QByteArrayView bytes, QString *problem, i
                 pauses = wholeNumber(fields[8], 6);
             }
             if (!format || !started || !wanted || !session || !item || !onBreak || !pausedMs || !pauses) {
-                fail(QStringLiteral("2 行目が模擬試験の行として読めません。"));
+                fail(QStringLiteral("最初の行のあとに、読める模擬試験の行（P）がありません。"));
                 return;
             }
             paper.format = *format;
@@ -373,7 +374,7 @@ std::optional<MockPaper> readMockPaper(QByteArrayView bytes, QString *problem, i
             paper.dropped.append(fields[1].toString());
             return;
         }
-        if (!type.startsWith(u'#')) ++skipped;
+        ++skipped;
     });
     if (why.isEmpty() && !firstLine.startsWith(kPaperMagic))
         why = QStringLiteral("1 行目が模擬試験のファイルのものではありません。");

@@ -15,8 +15,9 @@ public:
     // hidden and not paused.
     explicit SessionClock(core::MockPaper &paper);
 
-    void setShown(bool shown, std::int64_t nowMs);   // the window visible and not minimized
-    void setPaused(bool paused, std::int64_t nowMs); // 一時停止: counts the pause and the time paused
+    void setShown(bool shown, std::int64_t nowMs); // the window visible and not minimized
+    // 一時停止: counts the pause, and the time paused until it ends (minimized or not).
+    void setPaused(bool paused, std::int64_t nowMs);
     bool shown() const { return shown_; }
     bool paused() const { return paused_; }
     bool running() const;

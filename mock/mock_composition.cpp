@@ -2,6 +2,7 @@
 
 #include "core/exam_paper.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -69,6 +70,14 @@ std::array<int, 10> sessionQuota(core::MockFormat format) {
     return largestRemainders(session, perSession);
 }
 
+AnsweredQuestions::AnsweredQuestions(std::int64_t bankCount, std::span<const core::AnswerEntry> entries)
+    : flags_(new bool[static_cast<size_t>(std::max<std::int64_t>(bankCount, 0) + 1)]()),
+      size_(static_cast<size_t>(std::max<std::int64_t>(bankCount, 0) + 1)) {
+    for (const core::AnswerEntry &entry : entries)
+        if (entry.question > 0 && static_cast<size_t>(entry.question) < size_)
+            flags_[static_cast<size_t>(entry.question)] = true;
+}
+
 int Composition::setCount() const {
     int count = 0;
     for (const auto &session : sessions) count += static_cast<int>(session.size());
@@ -89,16 +98,23 @@ Composition composePaper(const core::Bank &bank, const DrawChoice &choice, std::
     std::array<std::vector<std::int32_t>, 10> fresh;
     std::array<std::vector<std::int32_t>, 10> seen;
     const auto questions = bank.questions();
+    // The examination is read from the id's first two characters: asked once per pair, not per question.
+    QHash<std::uint32_t, bool> tickedByPrefix;
+    const auto ticked = [&](std::int64_t index, const QString &id) {
+        const std::uint32_t key = id.size() >= 2 ? (std::uint32_t(id[0].unicode()) << 16) | id[1].unicode() : 0;
+        auto found = tickedByPrefix.constFind(key);
+        if (key != 0 && found != tickedByPrefix.cend()) return *found;
+        const double examination = bank.examinationOf(index);
+        const bool isTicked = std::any_of(choice.examinations.begin(), choice.examinations.end(),
+                                          [&](int e) { return e == examination; });
+        if (key != 0) tickedByPrefix.insert(key, isTicked);
+        return isTicked;
+    };
     for (std::int64_t index = 1; index <= bank.count(); ++index) {
         const core::QuestionRecord &question = questions[static_cast<size_t>(index - 1)];
         const int slot = paperSlot(question.GENRE);
         if (slot < 0 || question.MONDAI_ID.isEmpty()) continue;
-        if (!choice.examinations.empty()) {
-            const double examination = bank.examinationOf(index);
-            if (std::none_of(choice.examinations.begin(), choice.examinations.end(),
-                             [&](int e) { return e == examination; }))
-                continue;
-        }
+        if (!choice.examinations.empty() && !ticked(index, question.MONDAI_ID)) continue;
         // A second question under one id would be the same question twice on the paper.
         if (bank.indexOf(question.MONDAI_ID) != index) continue;
         const bool wasAnswered = static_cast<size_t>(index) < answered.size() && answered[static_cast<size_t>(index)];
@@ -117,14 +133,24 @@ Composition composePaper(const core::Bank &bank, const DrawChoice &choice, std::
         drawInto(seen[i], wanted - static_cast<int>(drawn.size()), random, drawn);
         // Dealt in turn, so that each session gets its share of the never answered, and a genre that is short
         // is short by as little as can be in each session (the earlier session gets the odd one).
+        std::vector<size_t> starts;
+        for (const auto &session : composition.sessions) starts.push_back(session.size());
         for (size_t k = 0; k < drawn.size(); ++k) composition.sessions[k % sessionCount].push_back(drawn[k]);
+        // Within the genre, the never answered are not told apart by their place.
+        if (choice.preferUnanswered)
+            for (size_t k = 0; k < sessionCount; ++k) {
+                auto &session = composition.sessions[k];
+                std::vector<std::int32_t> run(session.begin() + static_cast<std::ptrdiff_t>(starts[k]), session.end());
+                session.resize(starts[k]);
+                drawInto(run, static_cast<int>(run.size()), random, session);
+            }
     }
     return composition;
 }
 
 QString shortfallMessage(const Composition &composition) {
     if (composition.shortfalls.empty()) return {};
-    QStringList lines{QStringLiteral("問題集に問題が足りない分野があります。")};
+    QStringList lines{QStringLiteral("問題集に問題が足りないジャンルがあります。")};
     for (const core::GenreShortfall &shortfall : composition.shortfalls)
         lines.append(QStringLiteral("・%1：%2 問足りません（%3 問のところ %4 問）")
                          .arg(core::paperGenreName(shortfall.genre))
@@ -133,7 +159,7 @@ QString shortfallMessage(const Composition &composition) {
                          .arg(shortfall.available));
     lines.append(
         QStringLiteral("このまま始めると %1 問の試験になります（本来は %2 問）。合格ラインは出題した問題数の 60 %"
-                       "、結果には問題数が足りなかったことを示します。")
+                       " とし、結果には問題数が足りなかったことを記します。")
             .arg(composition.setCount())
             .arg(composition.wanted));
     return lines.join(QLatin1Char('\n'));

@@ -1,6 +1,7 @@
 #pragma once
 // Composing a mock paper: how many questions of each genre a session has, drawing them from the bank, and the
 // paper made of them.
+#include "core/answer_log.h"
 #include "core/bank.h"
 #include "core/mock_paper.h"
 #include "platform/random_source.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -34,6 +36,18 @@ struct Composition {
     int wanted = 0; // questions of a whole paper of the format
     std::vector<core::GenreShortfall> shortfalls;
     int setCount() const;
+};
+
+// Which questions have been answered, by bank index (0..bankCount): every question of the answer log's entries,
+// which hold the answers seeded from "rireki" too. flags() is what composePaper's `answered` takes.
+class AnsweredQuestions {
+public:
+    AnsweredQuestions(std::int64_t bankCount, std::span<const core::AnswerEntry> entries);
+    std::span<const bool> flags() const { return {flags_.get(), size_}; }
+
+private:
+    std::unique_ptr<bool[]> flags_;
+    std::size_t size_ = 0;
 };
 
 // Draws a paper. `answered` is indexed by bank index (size count() + 1), empty when nothing is known; with

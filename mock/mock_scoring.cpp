@@ -20,6 +20,16 @@ std::int64_t roundedSeconds(std::int64_t ms) {
 
 } // namespace
 
+QString answerText(const core::MockItem &item) {
+    QString text;
+    for (size_t i = 0; i < item.marks.size(); ++i) {
+        if (!item.marks[i]) continue;
+        if (!text.isEmpty()) text.append(QLatin1Char(','));
+        text.append(QChar(u'1' + static_cast<char16_t>(i)));
+    }
+    return text;
+}
+
 bool itemRight(const core::QuestionRecord &question, const core::MockItem &item) {
     if (!item.answered()) return false;
     drill::HiddenFields fields;

@@ -3,10 +3,16 @@
 #include "core/bank.h"
 #include "core/mock_paper.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <vector>
 
 namespace mock {
+
+// The marked choices as the answer log writes them: ascending, separated by commas, 6 for 解なし ("2,4");
+// "" when nothing is marked.
+QString answerText(const core::MockItem &item);
 
 // The item judged by the rule its question names; an unanswered item is wrong.
 bool itemRight(const core::QuestionRecord &question, const core::MockItem &item);
