@@ -4,6 +4,7 @@
 #include "mock/mock_composition.h"
 #include "mock/mock_texts.h"
 
+#include "core/answer_log.h"
 #include "core/messages.h"
 #include "core/window_navigation.h"
 #include "help/help_window.h"
@@ -219,9 +220,11 @@ bool FrmMock::start() {
             return false;
         }
     }
-    const QList<bool> answered = choice.preferUnanswered ? answeredQuestions(state_) : QList<bool>();
-    const Composition composition = composePaper(
-        state_.QuestionBank, choice, std::span<const bool>(answered.data(), answered.size()), platform::randomSource());
+    const AnsweredQuestions answered(choice.preferUnanswered ? state_.QuestionBank.count() : 0,
+                                     state_.AnswerLog.entries());
+    const Composition composition =
+        composePaper(state_.QuestionBank, choice, choice.preferUnanswered ? answered.flags() : std::span<const bool>(),
+                     platform::randomSource());
     if (composition.setCount() == 0) {
         platform::messageBoxes().ok(this, core::kMessageTitle,
                                     QStringLiteral("選んだ範囲には出題できる問題がありません。"));

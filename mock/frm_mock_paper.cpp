@@ -532,7 +532,7 @@ void FrmMockPaper::finishPaper() {
         for (const core::MockItem &item : s.items) {
             if (!item.answered() || item.question < 1 || item.question > state_.QuestionBank.count()) continue;
             const core::QuestionRecord &question = state_.QuestionBank.question(item.question);
-            state_.AnswerLog.appendVerdict(item.question, question.MONDAI_ID, loggedAnswer(item),
+            state_.AnswerLog.appendVerdict(item.question, question.MONDAI_ID, answerText(item),
                                            itemRight(question, item), item.seconds, core::RunKind::Mock);
         }
     QString message;

@@ -1,6 +1,5 @@
 #include "mock/mock_texts.h"
 
-#include "core/answer_log.h"
 #include "core/exam_paper.h"
 #include "drill/question_text.h"
 
@@ -11,13 +10,6 @@
 #include <set>
 
 namespace mock {
-
-QString loggedAnswer(const core::MockItem &item) {
-    QStringList marked;
-    for (int i = 0; i < core::kMockMarkCount; ++i)
-        if (item.marks[static_cast<size_t>(i)]) marked.append(QString::number(i + 1));
-    return marked.join(QLatin1Char(','));
-}
 
 QString shownAnswer(const core::MockItem &item) {
     if (!item.answered()) return QStringLiteral("未解答");
@@ -112,16 +104,6 @@ std::vector<int> bankExaminations(const core::Bank &bank) {
 QString examinationName(int examination) {
     // The 42nd examination was held in 1996, one a year.
     return QStringLiteral("第%1回（%2年）").arg(examination).arg(1954 + examination);
-}
-
-QList<bool> answeredQuestions(const core::AppState &state) {
-    const core::Bank &bank = state.QuestionBank;
-    QList<bool> answered(bank.count() + 1, false);
-    for (const core::AnswerEntry &entry : state.AnswerLog.entries())
-        if (entry.question >= 1 && entry.question <= bank.count()) answered[entry.question] = true;
-    for (std::int64_t q = 1; q <= bank.count(); ++q)
-        if (!answered[q] && !state.QuestionHistory.resultsOf(bank.question(q).MONDAI_ID).empty()) answered[q] = true;
-    return answered;
 }
 
 } // namespace mock

@@ -4,7 +4,6 @@
 #include "core/app_state.h"
 #include "core/mock_paper.h"
 
-#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -12,8 +11,6 @@
 
 namespace mock {
 
-// The marks as the answer log writes them: "1,3"; 6 is 解なし; "" when nothing is marked.
-QString loggedAnswer(const core::MockItem &item);
 // The marks as the windows show them: "1・3", "解なし", "未解答".
 QString shownAnswer(const core::MockItem &item);
 // The key of a question as the windows show it: "2・4", "全問正解", "解なし".
@@ -41,8 +38,5 @@ QString genreName(const QString &code);
 // The examinations the bank holds (the numbers its ids start with), ascending, and their names: "第45回（1999年）".
 std::vector<int> bankExaminations(const core::Bank &bank);
 QString examinationName(int examination);
-
-// Per bank index (size count()+1): whether the answer log or "rireki" holds an answer to the question.
-QList<bool> answeredQuestions(const core::AppState &state);
 
 } // namespace mock
