@@ -104,6 +104,7 @@ private slots:
     void killedVelkLeavesWholeFiles_data();
     void killedVelkLeavesWholeFiles();
     void killedVelkKeepsEveryVerdictInTheLog();
+    void killedMockPaperIsResumedWithItsAnswers_data();
     void killedMockPaperIsResumedWithItsAnswers();
     void killedRestoreLeavesAWholeSet();
     void noteSurvivesAKill();
@@ -304,9 +305,16 @@ void TestCrashSafety::noteSurvivesAKill() {
     QCOMPARE(readAll(memo), note);
 }
 
+void TestCrashSafety::killedMockPaperIsResumedWithItsAnswers_data() {
+    QTest::addColumn<bool>("terminate");
+    QTest::newRow("SIGKILL") << false;
+    QTest::newRow("SIGTERM: ends at once, the paper saved") << true;
+}
+
 // A mock paper saves each answer as it is given: velk killed after three answers asks at the next start
 // whether to continue, and はい finds the three answered and the fourth not, with its time nearly whole.
 void TestCrashSafety::killedMockPaperIsResumedWithItsAnswers() {
+    QFETCH(bool, terminate);
     QTemporaryDir dir;
     QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DATA), dir.filePath(QStringLiteral("data"))));
     writeAll(dir.filePath(QStringLiteral("set1")), kSet1);
@@ -318,7 +326,14 @@ void TestCrashSafety::killedMockPaperIsResumedWithItsAnswers() {
         // The third answer is on disk once the driver has moved on from it.
         QTRY_VERIFY_WITH_TIMEOUT(
             core::readMockPaper(readAll(mogi)) && core::readMockPaper(readAll(mogi))->currentItem == 3, 30000);
-        velk.kill();
+        if (terminate) {
+            velk.process.terminate();
+            QVERIFY(velk.process.waitForFinished(30000));
+            QCOMPARE(velk.process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(velk.process.exitCode(), 0);
+        } else {
+            velk.kill();
+        }
         for (const QByteArray &line : velk.said) QVERIFY2(!line.startsWith("message:"), line.constData());
     }
     const auto stored = core::readMockPaper(readAll(mogi));
@@ -327,7 +342,8 @@ void TestCrashSafety::killedMockPaperIsResumedWithItsAnswers() {
     for (int i = 0; i < 3; ++i)
         QVERIFY(stored->sessions[0].items[static_cast<size_t>(i)].marks[static_cast<size_t>(i)]);
     QVERIFY(!stored->sessions[0].items[3].answered());
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("rireki"))));
+    // Nothing of the paper is in "rireki" (which a SIGTERM's save writes empty).
+    QVERIFY(readAll(dir.filePath(QStringLiteral("rireki"))).isEmpty());
 
     {
         Velk velk(dir.path(), QStringLiteral("mock-check"));

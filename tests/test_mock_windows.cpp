@@ -178,19 +178,23 @@ void TestMockWindows::choosingAnsweringPausingEndingAndResults() {
     QCOMPARE(items()[0].seconds, 60);
     paper->tick();
     QCOMPARE(paper->lblClock->text(), QStringLiteral("1:14:00"));
+    // While the clock runs the paper is saved every few seconds, answered or not.
+    clock_.advanceMilliseconds(mock::kSaveEveryMs);
+    paper->tick();
+    QCOMPARE(paperOnDisk(*state_)->sessions[0].usedMs, 60'000 + mock::kSaveEveryMs);
 
     // Hidden, the clock stands; paused, it stands and the question is hidden.
     paper->hide();
     clock_.advanceMilliseconds(600'000);
     paper->show();
-    QCOMPARE(paper->remainingMs(), 74 * 60'000);
+    QCOMPARE(paper->remainingMs(), 74 * 60'000 - mock::kSaveEveryMs);
     QTest::keyClick(paper, Qt::Key_Space);
     QCOMPARE(paper->page(), int(mock::FrmMockPaper::PausedPage));
     QVERIFY(!paper->txtMondai->isVisible());
     QTest::keyClick(paper, Qt::Key_2); // nothing is marked while paused
     clock_.advanceMilliseconds(30'000);
     paper->tick();
-    QCOMPARE(paper->remainingMs(), 74 * 60'000);
+    QCOMPARE(paper->remainingMs(), 74 * 60'000 - mock::kSaveEveryMs);
     QTest::keyClick(paper, Qt::Key_P);
     QCOMPARE(paper->page(), int(mock::FrmMockPaper::QuestionPage));
     QVERIFY(!items()[9].answered());
@@ -217,7 +221,7 @@ void TestMockWindows::choosingAnsweringPausingEndingAndResults() {
     QCOMPARE(result.set, 50);
     QCOMPARE(result.pauses, 1);
     QCOMPARE(result.pausedSeconds, 30);
-    QCOMPARE(result.usedSeconds, 70);
+    QCOMPARE(result.usedSeconds, 70 + mock::kSaveEveryMs / 1000);
     QVERIFY(testsupport::readAll(state_->filePath(state_->MockResultsFileName)).contains('\n'));
     QCOMPARE(state_->AnswerLog.entries().size(), size_t(2));
     for (const core::AnswerEntry &entry : state_->AnswerLog.entries()) QCOMPARE(entry.kind, core::RunKind::Mock);
