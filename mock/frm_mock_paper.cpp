@@ -229,6 +229,7 @@ FrmMockPaper::FrmMockPaper(core::AppState &state, QWidget *menu, MockLinks links
     connect(cmdHelp, &QPushButton::clicked, this, [this] { help::openHelp(this); });
     connect(cmdBack, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
     connect(cmdFigure, &QPushButton::clicked, this, [this] {
+        if (!currentItem()) return;
         const core::MockItem &item = session().items[static_cast<size_t>(paper().currentItem)];
         const QString &name = state_.QuestionBank.question(item.question).M_GAZO_FILE_NAME;
         if (name.isEmpty() || !core::isPlainFigureName(name) || !drill::ensurePictureFolder(state_, name)) return;
@@ -284,6 +285,12 @@ core::MockSession &FrmMockPaper::session() const {
     return p.sessions[static_cast<size_t>(p.currentSession)];
 }
 
+core::MockItem *FrmMockPaper::currentItem() const {
+    auto &items = session().items;
+    const int index = paper().currentItem;
+    return index >= 0 && index < static_cast<int>(items.size()) ? &items[static_cast<size_t>(index)] : nullptr;
+}
+
 void FrmMockPaper::buildGrid() {
     delete gridPanel_->layout();
     for (QToolButton *number : grid) delete number;
@@ -330,8 +337,14 @@ void FrmMockPaper::refreshItem() {
     const auto &items = session().items;
     const int index = paper().currentItem;
     const QString title = sessionTitle(paper().format, paper().currentSession);
-    if (paper().onBreak || items.empty()) {
+    if (paper().onBreak) {
         lblSession->setText(core::mockFormatInfo(paper().format).name + QStringLiteral("　休憩"));
+        return;
+    }
+    if (items.empty()) {
+        // Every question of this session has left the bank: only 解答を終了する is left to do.
+        lblSession->setText(title);
+        txtMondai->setPlainText(QStringLiteral("この部の問題は、今の問題集に一つもありません。"));
         return;
     }
     const core::MockItem &item = items[static_cast<size_t>(index)];
@@ -426,7 +439,7 @@ void FrmMockPaper::showItem(int item) {
 }
 
 void FrmMockPaper::toggleChoice(int choice) {
-    if (page() != QuestionPage || choice < 0 || choice >= 6) return;
+    if (page() != QuestionPage || choice < 0 || choice >= 6 || !currentItem()) return;
     core::MockItem &item = session().items[static_cast<size_t>(paper().currentItem)];
     item.marks[static_cast<size_t>(choice)] = !item.marks[static_cast<size_t>(choice)];
     noteItemTime();
@@ -436,7 +449,7 @@ void FrmMockPaper::toggleChoice(int choice) {
 }
 
 void FrmMockPaper::toggleReview() {
-    if (page() != QuestionPage) return;
+    if (page() != QuestionPage || !currentItem()) return;
     core::MockItem &item = session().items[static_cast<size_t>(paper().currentItem)];
     item.review = !item.review;
     refreshItem();

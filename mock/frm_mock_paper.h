@@ -84,6 +84,8 @@ protected:
 private:
     core::MockPaper &paper() const { return *state_.MockPaperInProgress; }
     core::MockSession &session() const;
+    // The question on the screen; nullptr for a session left without questions.
+    core::MockItem *currentItem() const;
     bool handleKey(const QKeyEvent &key);
     void buildGrid();
     void refreshGrid();
