@@ -8,6 +8,8 @@
 #include "graphs/frm_graph1.h"
 #include "graphs/frm_graph2.h"
 #include "menu/frm_menu.h"
+#include "mock/frm_mock.h"
+#include "mock/frm_mock_paper.h"
 #include "options/frm_option.h"
 #include "record/frm_record.h"
 #include "study/frm_study.h"
@@ -27,6 +29,18 @@ void openStudy(core::AppState &state, menu::FrmMenu *menu, int genre, bool weakO
 }
 
 } // namespace
+
+mock::MockLinks mockLinks(core::AppState &state) {
+    mock::MockLinks links;
+    // The paper window takes the answer keys the viewer passes on; the results window has none to take.
+    links.showFigure = [&state](QWidget *asker) {
+        drill::showFigureViewer(state, qobject_cast<mock::FrmMockPaper *>(asker) ? asker : nullptr);
+    };
+    links.startRun = [&state](const drill::RunPlan &plan, QWidget *returnTo) {
+        return drill::openQuestionWindow(state, plan, returnTo) != nullptr;
+    };
+    return links;
+}
 
 void connectMenuRequests(menu::FrmMenu &menuWindow, core::AppState &state) {
     menu::FrmMenu *menu = &menuWindow;
@@ -52,6 +66,8 @@ void connectMenuRequests(menu::FrmMenu &menuWindow, core::AppState &state) {
                      [&state, menu] { drill::openQuestionWindow(state, drill::reviewPlan(state), menu); });
     QObject::connect(menu, &menu::FrmMenu::recordRequested, menu,
                      [&state, menu] { record::openRecordWindow(state, *menu); });
+    QObject::connect(menu, &menu::FrmMenu::mockRequested, menu,
+                     [&state, menu] { mock::openMockWindow(state, *menu, mockLinks(state)); });
     QObject::connect(menu, &menu::FrmMenu::optionsRequested, menu,
                      [&state, menu] { options::openOptionsWindow(state, *menu); });
 }

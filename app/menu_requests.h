@@ -8,7 +8,14 @@ namespace menu {
 class FrmMenu;
 }
 
+namespace mock {
+struct MockLinks;
+}
+
 namespace app {
+
+// What the mock windows may ask of the other subsystems' windows: the figure viewer and a drill run.
+mock::MockLinks mockLinks(core::AppState &state);
 
 void connectMenuRequests(menu::FrmMenu &menuWindow, core::AppState &state);
 

@@ -12,6 +12,7 @@
 #include "core/window_position.h"
 #include "help/help_window.h"
 #include "menu/frm_menu.h"
+#include "mock/frm_mock.h"
 #include "platform/folder_lock.h"
 #include "platform/japanese_ui.h"
 #include "platform/message_box.h"
@@ -176,6 +177,19 @@ Started startVelk(core::AppState &state, const QString &bankCacheFolder) {
                                     preferencesUnreadableMessage(state.PreferencesFileName));
     if (state.NotesUnreadable)
         platform::messageBoxes().ok(nullptr, core::kMessageTitle, notesUnreadableMessage(state.NoteFileName));
+    if (state.MockPaperUnreadable)
+        platform::messageBoxes().ok(
+            nullptr, core::kMessageTitle,
+            QStringLiteral("途中の模擬試験のファイル「%1」が読み込めないため、続きから解けません。\n"
+                           "元のファイルは「%1.bak」として残します。")
+                .arg(state.MockPaperFileName));
+    if (state.MockResultsUnreadable)
+        platform::messageBoxes().ok(
+            nullptr, core::kMessageTitle,
+            QStringLiteral("模擬試験の成績のファイル「%1」が読み込めないため、これまでの成績なしで"
+                           "始めます。\n元のファイルは次に成績を保存するときに「%1.bak」として"
+                           "残します。")
+                .arg(state.MockResultsFileName));
     for (const QString &message : core::tooLargeMessages(state))
         platform::messageBoxes().ok(nullptr, core::kMessageTitle, message);
     // Said once when a verdict cannot be written; the log keeps it and tries again.
@@ -218,7 +232,11 @@ int runVelk(int &argc, char **argv, const std::function<void(QWidget &menu)> &on
     closeOnRequest(menuWindow);
     menuWindow.show();
     // Before onMenuShown's own filter: the benchmark's end of start-up comes first.
-    afterFirstPaint(menuWindow, [&state, &menuWindow] { finishStart(state, menuWindow); });
+    afterFirstPaint(menuWindow, [&state, &menuWindow] {
+        finishStart(state, menuWindow);
+        // A mock paper left unfinished by a crash, a power cut or a logout is offered once the menu is up.
+        mock::offerToResume(state, menuWindow, mockLinks(state));
+    });
     if (onMenuShown) onMenuShown(menuWindow);
     const int status = application.exec();
     backup::waitForBackgroundBackups();

@@ -3,6 +3,7 @@
 #include "core/answer_log.h"
 #include "core/bank.h"
 #include "core/history.h"
+#include "core/mock_paper.h"
 #include "core/preferences.h"
 
 #include <QSet>
@@ -54,6 +55,8 @@ struct AppState {
     QString PreferencesFileName = QStringLiteral("velk.ini");
     QString AnswerLogFileName = QStringLiteral("kaitolog");
     QString NoteFileName = QStringLiteral("memo");
+    QString MockPaperFileName = QStringLiteral("mogi");
+    QString MockResultsFileName = QStringLiteral("mogikiroku");
 
     std::array<QString, kGenreCount + 1> GenreSelection;
     std::array<QString, 6> Settings;
@@ -89,6 +92,17 @@ struct AppState {
     // The candidate's notes (メモ), by question id, kept in "memo"; set when that file could not be read.
     std::map<QString, QString> Notes;
     bool NotesUnreadable = false;
+
+    // The mock paper in progress (模擬試験), kept in "mogi" and saved at every answer; none when no paper is
+    // in progress. Unreadable: that file could not be read at all. SkippedLines: lines of it that could not
+    // be read and were left out; the file as read is then kept aside as "mogi.bak" before the next save.
+    std::optional<core::MockPaper> MockPaperInProgress;
+    bool MockPaperUnreadable = false;
+    int MockPaperSkippedLines = 0;
+    // The results of past mock papers, oldest first, kept in "mogikiroku"; the same two flags.
+    std::vector<core::MockResult> MockResults;
+    bool MockResultsUnreadable = false;
+    int MockResultsSkippedLines = 0;
 
     // Files of the candidate's refused at start-up for their size: left as they are, never written.
     QStringList TooLargeFiles;

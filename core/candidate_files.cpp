@@ -6,6 +6,7 @@
 #include "core/flag_file.h"
 #include "core/history_file.h"
 #include "core/memo_file.h"
+#include "core/mock_paper.h"
 #include "core/option_values.h"
 #include "core/preferences_file.h"
 #include "core/settings_file.h"
@@ -57,6 +58,14 @@ void readNotes(AppState &state, const StoredImages &images) {
     readNotesImage(state, imageOf(images, state.NoteFileName));
 }
 
+void readMockPaper(AppState &state, const StoredImages &images) {
+    readMockPaperImage(state, imageOf(images, state.MockPaperFileName));
+}
+
+void readMockResults(AppState &state, const StoredImages &images) {
+    readMockResultsImage(state, imageOf(images, state.MockResultsFileName));
+}
+
 } // namespace
 
 const std::vector<CandidateFile> &candidateFiles() {
@@ -82,6 +91,14 @@ const std::vector<CandidateFile> &candidateFiles() {
         // The note editor also saves it on its own while it is open.
         {&AppState::NoteFileName, FileEncoding::Utf8Lf, FileWriting::WholeFile, 16 * kMiB,
          WhenDamaged::StartEmptyKeepAside, true, true, true, readNotes, nullptr, saveNotes, &AppState::NotesUnreadable},
+        // The mock paper in progress: saved by the paper window at every answer, removed when the paper ends.
+        {&AppState::MockPaperFileName, FileEncoding::Utf8Lf, FileWriting::WholeFile, kMiB,
+         WhenDamaged::StartEmptyKeepAside, false, true, true, readMockPaper, nullptr, saveMockPaper,
+         &AppState::MockPaperUnreadable},
+        // Past mock papers: saved at once when a paper ends, and again at a save point if that failed.
+        {&AppState::MockResultsFileName, FileEncoding::Utf8Lf, FileWriting::WholeFile, 16 * kMiB,
+         WhenDamaged::StartEmptyKeepAside, true, true, true, readMockResults, nullptr, saveMockResults,
+         &AppState::MockResultsUnreadable},
         // Last: it is read against the bank and the history (the seeding at the first start after upgrading).
         // Every byte string reads (a line it cannot use is skipped and counted), so it has no unreadable flag.
         {&AppState::AnswerLogFileName, FileEncoding::Utf8Lf, FileWriting::AppendedTo, kAnswerLogSizeLimit,

@@ -100,6 +100,26 @@ RunPlan listPlan(std::vector<std::int64_t> questions, const QString &rangeSymbol
     return plan;
 }
 
+RunPlan mockReviewPlan(std::vector<std::int64_t> questions, const QString &rangeSymbol) {
+    RunPlan plan;
+    plan.StartMode = StartMode::MockReview;
+    plan.RunLength = core::kStandardRunLength;
+    plan.BannerAfterEachBlock = false;
+    plan.RangeSymbol = rangeSymbol;
+    const auto listed = std::make_shared<const std::vector<std::int64_t>>(std::move(questions));
+    // The run's cursor counts the questions asked so far; a copied plan starts afresh.
+    plan.chooseQuestion = [listed](core::AppState &, RunState &run, bool) -> std::int64_t {
+        if (run.YearCursor < 0 || run.YearCursor >= static_cast<std::int64_t>(listed->size())) return 0;
+        return (*listed)[static_cast<size_t>(run.YearCursor++)];
+    };
+    plan.exhaustedAfter = [listed](const core::AppState &, const RunState &run, std::int64_t) {
+        return run.YearCursor >= static_cast<std::int64_t>(listed->size());
+    };
+    plan.NoQuestionMessage = QStringLiteral("復習する問題がありません。");
+    plan.Recorders = historyRecorders();
+    return plan;
+}
+
 QString listRangeSymbol(const core::AppState &state, const std::vector<std::int64_t> &questions) {
     int genre = -1;
     for (std::int64_t index : questions) {

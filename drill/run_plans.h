@@ -23,6 +23,10 @@ RunPlan startNumberPlan(const core::AppState &state);
 // with the banner after them, fewer than ten included; its history block carries rangeSymbol.
 RunPlan listPlan(std::vector<std::int64_t> questions, const QString &rangeSymbol);
 
+// 模擬試験's 間違えた問題を復習: the listed questions (bank indices, in order) block after block until the last,
+// each judged at once as in any run; recorded in "rireki" with rangeSymbol and logged as drill answers.
+RunPlan mockReviewPlan(std::vector<std::int64_t> questions, const QString &rangeSymbol);
+
 // The range symbol of a run of listed questions: the letter of their one genre, else "+".
 QString listRangeSymbol(const core::AppState &state, const std::vector<std::int64_t> &questions);
 

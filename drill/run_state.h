@@ -22,7 +22,7 @@ struct RunState;
 
 // How the run was started. Only the plan builders look at it: everything a run does differently is in
 // its plan.
-enum class StartMode : std::int16_t { BySelection, FromStartNumber, FromList, Review };
+enum class StartMode : std::int16_t { BySelection, FromStartNumber, FromList, Review, MockReview };
 
 // Where a run's answers go. Each recorder of a plan hears every verdict and every finished block.
 class AnswerRecorder {

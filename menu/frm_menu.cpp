@@ -92,6 +92,9 @@ void FrmMenu::addStrip(QSize form) {
     cmdRecord_ = addButton(cmdReview_, "cmdRecord", QStringLiteral("学習記録"),
                            QStringLiteral("日ごとの解答数、正答率の移り変わり、復習の予定と合格予測"));
     connect(cmdRecord_, &QPushButton::clicked, this, [this] { requestAfterStoring(&FrmMenu::recordRequested); });
+    cmdMock_ = addButton(cmdRecord_, "cmdMock", QStringLiteral("模擬試験"),
+                         QStringLiteral("本番と同じ形式・時間で解き、最後にまとめて採点します"));
+    connect(cmdMock_, &QPushButton::clicked, this, [this] { requestAfterStoring(&FrmMenu::mockRequested); });
 
     setFixedSize(form.width(), form.height() + kAdditionsStripHeight);
 }

@@ -39,6 +39,8 @@ public:
     QPushButton *cmdReview() const { return cmdReview_; }
     // 学習記録 in the strip.
     QPushButton *cmdRecord() const { return cmdRecord_; }
+    // 模擬試験 in the strip.
+    QPushButton *cmdMock() const { return cmdMock_; }
 
 signals:
     // What the menu asks for; the menu has already stored its position.
@@ -54,6 +56,8 @@ signals:
     void reviewRequested();
     // 学習記録: the records of the answer log.
     void recordRequested();
+    // 模擬試験: a timed paper, scored at the end.
+    void mockRequested();
 
     // The menu has saved and closed: the program ends.
     void closed();
@@ -80,6 +84,7 @@ private:
     bool reviewCountAfterPaint_ = false;
     // Shown and refreshed, not yet painted: an activation meanwhile finds nothing new to show.
     bool refreshedForPaint_ = false;
+    QPushButton *cmdMock_ = nullptr;
 };
 
 // True for the key press that carries character code 26 (Ctrl+Z).

@@ -297,6 +297,65 @@ RecordChart::RecordChart(QWidget *parent) : QWidget(parent) {
     setMinimumSize(720, 520);
 }
 
+// The scores of the past mock papers in percent, a point per paper, against the pass line of 60 %.
+void drawMockTrend(QPainter &painter, const QRectF &box, const RecordFigures &f) {
+    const QRectF room = drawPanel(painter, box, QStringLiteral("模擬試験の得点の推移（正答率）"));
+    painter.setFont(pGothic(8));
+    const QFontMetricsF metrics(painter.font());
+    if (f.mockScores.empty()) {
+        painter.setPen(QColor(80, 80, 80));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         QStringLiteral("模擬試験の記録はまだありません。メニューの「模擬試験」で解くと、"
+                                        "ここに得点の移り変わりを表示します。"));
+        return;
+    }
+    const double axisWidth = metrics.horizontalAdvance(QStringLiteral("100%")) + 6;
+    const double labelHeight = metrics.height() + 2;
+    const QRectF plot(room.left() + axisWidth, room.top() + 4, room.width() - axisWidth - 6,
+                      room.height() - labelHeight - 6);
+    const auto yOf = [&plot](double percent) { return plot.bottom() - plot.height() * percent / 100.0; };
+    for (const int v : {0, 20, 40, 60, 80, 100}) {
+        painter.setPen(QPen(v == 0 ? Qt::black : QColor(200, 200, 200), 1));
+        painter.drawLine(QPointF(plot.left(), yOf(v)), QPointF(plot.right(), yOf(v)));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(room.left(), yOf(v) - labelHeight / 2, axisWidth - 4, labelHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1%").arg(v));
+    }
+    painter.setPen(QPen(kPassLine, 2));
+    painter.drawLine(QPointF(plot.left(), yOf(60)), QPointF(plot.right(), yOf(60)));
+    const size_t count = f.mockScores.size();
+    const double pitch = plot.width() / static_cast<double>(std::max<size_t>(count, 1));
+    const auto xOf = [&](size_t i) { return plot.left() + pitch * (static_cast<double>(i) + 0.5); };
+    painter.setPen(QPen(kBar, 2));
+    for (size_t i = 1; i < count; ++i)
+        painter.drawLine(QPointF(xOf(i - 1), yOf(f.mockScores[i - 1].percent())),
+                         QPointF(xOf(i), yOf(f.mockScores[i].percent())));
+    // A point per paper: filled for a pass, the level colours of the score graphs; its date below every few.
+    const size_t labelEvery = std::max<size_t>(
+        1, static_cast<size_t>(std::ceil((metrics.horizontalAdvance(QStringLiteral("12/31")) + 6) / pitch)));
+    for (size_t i = 0; i < count; ++i) {
+        const MockScore &score = f.mockScores[i];
+        const QPointF centre(xOf(i), yOf(score.percent()));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(score.passed ? levelColour(score.percent()) : kUnder60);
+        painter.drawEllipse(centre, 4.5, 4.5);
+        if ((count - 1 - i) % labelEvery == 0) {
+            painter.setPen(Qt::black);
+            painter.drawText(
+                QRectF(xOf(i) - pitch * labelEvery / 2, plot.bottom() + 2, pitch * labelEvery, labelHeight),
+                Qt::AlignHCenter | Qt::AlignTop, dayText(score.day));
+        }
+    }
+    painter.setBrush(Qt::NoBrush);
+    const MockScore &last = f.mockScores.back();
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(room.left(), box.top() + 4, room.width(), 22), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("最新 %1／%2（%3）")
+                         .arg(last.right)
+                         .arg(last.set)
+                         .arg(last.passed ? QStringLiteral("合格") : QStringLiteral("不合格")));
+}
+
 void RecordChart::setFigures(const RecordFigures *figures) {
     figures_ = figures;
     update();
@@ -315,12 +374,13 @@ void RecordChart::paintEvent(QPaintEvent *) {
     drawAnswersPerDay(painter, QRectF(all.left(), all.top(), leftWidth, rowHeight), *figures_);
     drawWeeklyRates(painter, QRectF(all.left(), all.top() + rowHeight + gap, leftWidth, rowHeight), *figures_);
     drawForecast(painter, QRectF(all.left(), all.top() + 2 * (rowHeight + gap), leftWidth, rowHeight), *figures_);
-    const double predictionHeight = (all.height() - gap) * 0.6;
+    const double predictionHeight = (all.height() - 2 * gap) * 0.42;
+    const double mockHeight = (all.height() - 2 * gap) * 0.25;
     drawPrediction(painter, QRectF(rightLeft, all.top(), rightWidth, predictionHeight), *figures_);
-    drawCoverage(
-        painter,
-        QRectF(rightLeft, all.top() + predictionHeight + gap, rightWidth, all.height() - predictionHeight - gap),
-        *figures_);
+    const double mockTop = all.top() + predictionHeight + gap;
+    drawMockTrend(painter, QRectF(rightLeft, mockTop, rightWidth, mockHeight), *figures_);
+    const double coverageTop = mockTop + mockHeight + gap;
+    drawCoverage(painter, QRectF(rightLeft, coverageTop, rightWidth, all.bottom() - coverageTop), *figures_);
 }
 
 FrmRecord::FrmRecord(core::AppState &state, QWidget *menu) : QWidget(nullptr), state_(state), menu_(menu) {

@@ -7,6 +7,8 @@
 #include "core/review_today.h"
 #include "platform/clock.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 
 namespace record {
@@ -102,7 +104,19 @@ RecordFigures recordFigures(const core::AppState &state) {
     figures.firstRealDay = state.AnswerLog.firstRealDay();
     figures.skippedLines = state.AnswerLog.skippedTotal();
     if (state.AnswerLog.oldLogRefused()) figures.logNotice = core::bringBackOldLogText(state);
+    figures.mockScores = mockTrend(state.MockResults);
     return figures;
+}
+
+std::vector<MockScore> mockTrend(const std::vector<core::MockResult> &results) {
+    std::vector<MockScore> scores;
+    const size_t first = results.size() > kMockTrendPapers ? results.size() - kMockTrendPapers : 0;
+    for (size_t i = first; i < results.size(); ++i) {
+        const core::MockResult &result = results[i];
+        scores.push_back({QDateTime::fromSecsSinceEpoch(result.finishedAt).date(), result.format, result.right,
+                          result.set, result.passed(), result.shortPaper()});
+    }
+    return scores;
 }
 
 QString streakText(const RecordFigures &figures) {

@@ -49,6 +49,22 @@ struct Prediction {
     QDate forDay;
 };
 
+// One past mock paper (模擬試験) on the trend of their scores.
+struct MockScore {
+    QDate day;
+    core::MockFormat format = core::MockFormat::Full;
+    int right = 0;
+    int set = 0;
+    bool passed = false;
+    bool shortPaper = false;
+    // right / set in percent, rounded; 0 for a paper with no question.
+    int percent() const { return set > 0 ? (200 * right + set) / (2 * set) : 0; }
+};
+inline constexpr int kMockTrendPapers = 20; // the trend shows the last papers, up to this many
+
+// The trend's points from the past papers (oldest first): the last kMockTrendPapers, oldest first.
+std::vector<MockScore> mockTrend(const std::vector<core::MockResult> &results);
+
 struct RecordFigures {
     QDate today;
     // Answers given on each of the last kDays days, the last today (seeded answers left out).
@@ -67,6 +83,8 @@ struct RecordFigures {
     // Reviews due on today + i; [0] holds every overdue one too.
     std::array<std::int64_t, kForecastDays> dueOnDay{};
     Prediction prediction;
+    // The scores of the last mock papers, oldest first.
+    std::vector<MockScore> mockScores;
     // The day from which the figures are real: the upgrade's, when the log was seeded from "rireki".
     std::optional<QDate> firstRealDay;
     // What the log's reading left out, and what to say of a log too large to be read.

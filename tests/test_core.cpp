@@ -6,6 +6,7 @@
 #include "core/genre_table.h"
 #include "core/history_file.h"
 #include "core/memo_file.h"
+#include "core/mock_paper.h"
 #include "core/option_values.h"
 #include "core/question_id_set.h"
 #include "core/settings_file.h"
@@ -1279,6 +1280,8 @@ void TestCore::fileFarTooLargeIsLeftAlone_data() {
     QTest::newRow("own settings") << "velk.ini";
     QTest::newRow("answer log") << "kaitolog";
     QTest::newRow("notes") << "memo";
+    QTest::newRow("mock paper") << "mogi";
+    QTest::newRow("mock results") << "mogikiroku";
 }
 void TestCore::fileFarTooLargeIsLeftAlone() {
     QFETCH(QString, name);
@@ -1307,15 +1310,31 @@ void TestCore::fileFarTooLargeIsLeftAlone() {
                                          core::RunKind::Drill);
     QVERIFY(folder.state.AnswerLog.flush());
     core::setNote(folder.state, QStringLiteral("4510001"), QStringLiteral("ALP は骨型"));
+    core::MockPaper paper;
+    paper.format = core::MockFormat::Mini;
+    paper.startedAt = 1'800'000'000;
+    paper.wanted = 50;
+    paper.sessions = {{{core::MockItem{QStringLiteral("4510001"), 1, QStringLiteral("200")}}, 0, false}};
+    folder.state.MockPaperInProgress = paper;
+    core::MockResult result;
+    result.finishedAt = 1'800'000'000;
+    result.format = core::MockFormat::Mini;
+    result.wanted = 50;
+    result.sessionRight = result.sessionSet = {0};
+    folder.state.MockResults.push_back(result);
     QVERIFY(core::saveFiles(folder.state).isEmpty());
+    // The paper is saved by its window, at once, by the same rule.
+    QString message;
+    QCOMPARE(core::saveMockPaperNow(folder.state, &message), name != QLatin1String("mogi"));
     // The editor's own save keeps to the same rule (and has nothing new to write for the others).
     QCOMPARE(core::saveNotesNow(folder.state), core::SaveOutcome::Skipped);
     QCOMPARE(QFileInfo(path).size(), kFourGiB);
     QCOMPARE(QFileInfo(path).lastModified(), modified);
     QVERIFY(!QFileInfo::exists(path + QStringLiteral(".bak")));
     // The others are saved as usual.
-    for (const QString &other : {QStringLiteral("rireki"), QStringLiteral("fusen"), QStringLiteral("velk.ini"),
-                                 QStringLiteral("kaitolog"), QStringLiteral("memo")})
+    for (const QString &other :
+         {QStringLiteral("rireki"), QStringLiteral("fusen"), QStringLiteral("velk.ini"), QStringLiteral("kaitolog"),
+          QStringLiteral("memo"), QStringLiteral("mogi"), QStringLiteral("mogikiroku")})
         if (other != name) QVERIFY2(QFileInfo::exists(folder.path(other)), qPrintable(other));
     // The answer log goes on beside it.
     if (name == QLatin1String("kaitolog")) QVERIFY(QFileInfo::exists(folder.path(QStringLiteral("kaitolog.new"))));

@@ -2,6 +2,7 @@
 // stored files are always whole, a completed block is kept, and the next start leaves nothing behind.
 #include "core/app_state.h"
 #include "core/candidate_files.h"
+#include "core/mock_paper.h"
 
 #include "core/backup_archive.h"
 
@@ -103,6 +104,8 @@ private slots:
     void killedVelkLeavesWholeFiles_data();
     void killedVelkLeavesWholeFiles();
     void killedVelkKeepsEveryVerdictInTheLog();
+    void killedMockPaperIsResumedWithItsAnswers_data();
+    void killedMockPaperIsResumedWithItsAnswers();
     void killedRestoreLeavesAWholeSet();
     void noteSurvivesAKill();
 };
@@ -300,6 +303,68 @@ void TestCrashSafety::noteSurvivesAKill() {
         for (const QByteArray &line : velk.said) QVERIFY2(!line.startsWith("message:"), line.constData());
     }
     QCOMPARE(readAll(memo), note);
+}
+
+void TestCrashSafety::killedMockPaperIsResumedWithItsAnswers_data() {
+    QTest::addColumn<bool>("terminate");
+    QTest::newRow("SIGKILL") << false;
+    QTest::newRow("SIGTERM: ends at once, the paper saved") << true;
+}
+
+// A mock paper saves each answer as it is given: velk killed after three answers asks at the next start
+// whether to continue, and はい finds the three answered and the fourth not, with its time nearly whole.
+void TestCrashSafety::killedMockPaperIsResumedWithItsAnswers() {
+    QFETCH(bool, terminate);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(QStringLiteral(VELK_SAMPLE_DATA), dir.filePath(QStringLiteral("data"))));
+    writeAll(dir.filePath(QStringLiteral("set1")), kSet1);
+    writeAll(dir.filePath(QStringLiteral("set2")), kSet2);
+    const QString mogi = dir.filePath(QStringLiteral("mogi"));
+    {
+        Velk velk(dir.path(), QStringLiteral("mock"));
+        QVERIFY2(velk.waitFor("mock answered 3"), velk.said.join(" / ").constData());
+        // The third answer is on disk once the driver has moved on from it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            core::readMockPaper(readAll(mogi)) && core::readMockPaper(readAll(mogi))->currentItem == 3, 30000);
+        if (terminate) {
+            velk.process.terminate();
+            QVERIFY(velk.process.waitForFinished(30000));
+            QCOMPARE(velk.process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(velk.process.exitCode(), 0);
+        } else {
+            velk.kill();
+        }
+        for (const QByteArray &line : velk.said) QVERIFY2(!line.startsWith("message:"), line.constData());
+    }
+    const auto stored = core::readMockPaper(readAll(mogi));
+    QVERIFY(stored);
+    QCOMPARE(stored->format, core::MockFormat::Mini);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(stored->sessions[0].items[static_cast<size_t>(i)].marks[static_cast<size_t>(i)]);
+    QVERIFY(!stored->sessions[0].items[3].answered());
+    // Nothing of the paper is in "rireki" (which a SIGTERM's save writes empty).
+    QVERIFY(readAll(dir.filePath(QStringLiteral("rireki"))).isEmpty());
+
+    {
+        Velk velk(dir.path(), QStringLiteral("mock-check"));
+        QVERIFY(velk.process.waitForFinished(60000));
+        QCOMPARE(velk.process.exitCode(), 0);
+        while (velk.process.canReadLine()) velk.said.append(velk.process.readLine().trimmed());
+        const QByteArray said = velk.said.join(" / ");
+        QVERIFY2(velk.said.contains(QStringLiteral("message: 前回の模擬試験が途中です。続けますか？").toUtf8()),
+                 said.constData());
+        QByteArray told;
+        for (const QByteArray &line : velk.said)
+            if (line.startsWith("mock: ")) told = line;
+        const QList<QByteArray> parts = told.mid(6).split('/');
+        QCOMPARE(parts.size(), 5);
+        for (int i = 0; i < 3; ++i) QCOMPARE(parts[i].trimmed(), QStringLiteral("問%1：解答済").arg(i + 1).toUtf8());
+        QCOMPARE(parts[3].trimmed(), QStringLiteral("問4：未解答").toUtf8());
+        // A few seconds at most were used of the 75 minutes.
+        QVERIFY2(parts[4].trimmed().startsWith("1:14:") || parts[4].trimmed() == "1:15:00", told.constData());
+    }
+    // 中断 keeps the paper for later.
+    QVERIFY(core::readMockPaper(readAll(mogi)));
 }
 
 QTEST_GUILESS_MAIN(TestCrashSafety)

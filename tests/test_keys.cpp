@@ -14,6 +14,7 @@
 #include "graphs/frm_graph2.h"
 #include "graphs/frm_kigo.h"
 #include "menu/frm_menu.h"
+#include "mock/frm_mock.h"
 #include "options/frm_option.h"
 #include "platform/desktop_browser.h"
 #include "platform/message_box.h"
@@ -572,6 +573,18 @@ private slots:
                                                << "cmdBack"
                                                << "Return"
                                                << "FrmMenu";
+        QTest::newRow("menu: Enter on 模擬試験") << "menu"
+                                                 << "cmdMock"
+                                                 << "Enter"
+                                                 << "FrmMock";
+        QTest::newRow("mock: Esc goes back") << "mock"
+                                             << ""
+                                             << "Esc"
+                                             << "FrmMenu";
+        QTest::newRow("mock: Enter on 戻る") << "mock"
+                                             << "cmdBack"
+                                             << "Return"
+                                             << "FrmMenu";
     }
     void keysOfTheOtherWindows() {
         QFETCH(QString, window);
@@ -592,6 +605,8 @@ private slots:
             shown = options::openOptionsWindow(state, *menu);
         else if (window == QLatin1String("record"))
             shown = record::openRecordWindow(state, *menu);
+        else if (window == QLatin1String("mock"))
+            shown = mock::openMockWindow(state, *menu, app::mockLinks(state));
         if (window == QLatin1String("legend")) {
             static_cast<graphs::GraphWindow *>(shown)->cmdKigo()->click();
             shown = graphs::showLegend(state);

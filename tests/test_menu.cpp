@@ -182,11 +182,11 @@ void TestMenu::windowShowsStateAndCaptions() {
     QCOMPARE(window.pos(), QPoint(125, 94));
     QCOMPARE(window.findChild<QLabel *>("lblNendo")->text(), QStringLiteral("2004年版"));
     QCOMPARE(window.findChild<QLabel *>("lblMondai")->text(), QStringLiteral("99問"));
-    const QStringList names{"cmdStart", "cmdGraph1", "cmdGraph2", "cmdOption", "cmdVer",
-                            "cmdHelp",  "cmdEnd",    "cmdStudy",  "cmdReview", "cmdRecord"};
+    const QStringList names{"cmdStart", "cmdGraph1", "cmdGraph2", "cmdOption", "cmdVer", "cmdHelp",
+                            "cmdEnd",   "cmdStudy",  "cmdReview", "cmdRecord", "cmdMock"};
     const QStringList captions{
         "問題スタート", "時系列成績グラフ", "ジャンル別成績グラフ", "オプション", "バージョン情報", "ヘルプ",
-        "終了",         "学習状況",         "今日の復習 (0)",       "学習記録"};
+        "終了",         "学習状況",         "今日の復習 (0)",       "学習記録",   "模擬試験"};
     for (int i = 0; i < names.size(); ++i) {
         auto *button = window.findChild<QPushButton *>(names[i]);
         QVERIFY2(button, qPrintable(names[i]));
@@ -198,13 +198,16 @@ void TestMenu::windowShowsStateAndCaptions() {
         }
     }
     // The strip's buttons stand side by side, 9 pixels apart, in one size and font.
-    for (const auto &[left, right] : {std::pair{"cmdStudy", "cmdReview"}, std::pair{"cmdReview", "cmdRecord"}}) {
+    for (const auto &[left, right] :
+         {std::pair{"cmdStudy", "cmdReview"}, std::pair{"cmdReview", "cmdRecord"}, std::pair{"cmdRecord", "cmdMock"}}) {
         const auto *previous = window.findChild<QPushButton *>(left);
         const auto *button = window.findChild<QPushButton *>(right);
         QCOMPARE(button->geometry(),
                  QRect(previous->geometry().right() + 9, previous->y(), previous->width(), previous->height()));
         QCOMPARE(button->font(), window.cmdStudy()->font());
     }
+    // The strip's last button still stands inside the window.
+    QVERIFY(window.rect().contains(window.cmdMock()->mapTo(&window, window.cmdMock()->rect().bottomRight())));
     QVERIFY(window.findChild<QPushButton *>("cmdStart")->isEnabled());
     // 学習状況 asks for the study overview, as Ctrl+F does, with the menu's position stored first.
     QSignalSpy study(&window, &menu::FrmMenu::studyRequested);

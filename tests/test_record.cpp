@@ -69,6 +69,7 @@ private slots:
     void countsOfAnswers();
     void streak_data();
     void streak();
+    void mockTrend();
 
     // The window and 今日の復習.
     void recordThroughTheMenu();
@@ -193,9 +194,42 @@ void TestRecord::streak() {
     QCOMPARE(f.answeredToday, today);
 }
 
+// The trend of the mock papers: the last twenty, oldest first, each its share right of the questions set.
+void TestRecord::mockTrend() {
+    std::vector<core::MockResult> results;
+    for (int i = 0; i < record::kMockTrendPapers + 5; ++i) {
+        core::MockResult result;
+        result.finishedAt = QDateTime(kToday.addDays(i - 30), QTime(18, 0)).toSecsSinceEpoch();
+        result.format = i % 2 ? core::MockFormat::Mini : core::MockFormat::Full;
+        result.set = result.wanted = i % 2 ? 50 : 200;
+        result.right = i % 2 ? 29 : 120;
+        results.push_back(result);
+    }
+    results.back().set = 197; // a short paper: 119 of 197 is its pass line
+    results.back().right = 119;
+    const auto trend = record::mockTrend(results);
+    QCOMPARE(static_cast<int>(trend.size()), record::kMockTrendPapers);
+    QCOMPARE(trend.front().day, kToday.addDays(5 - 30));
+    QCOMPARE(trend.front().percent(), 58); // 29 of 50, not passed
+    QVERIFY(!trend.front().passed);
+    QCOMPARE(trend[1].percent(), 60);
+    QVERIFY(trend[1].passed);
+    QCOMPARE(trend.back().percent(), 60);
+    QVERIFY(trend.back().passed);
+    QVERIFY(trend.back().shortPaper);
+    QVERIFY(record::mockTrend({}).empty());
+}
+
 void TestRecord::recordThroughTheMenu() {
     // Question 1 wrong two days ago: due today. Question 2 right today.
     openState({verdict(1, 2, false, 1), verdict(2, 0, true, 2), verdict(12, 0, false, 3)});
+    for (const int right : {104, 131, 118}) {
+        core::MockResult result;
+        result.finishedAt = QDateTime(kToday.addDays(right % 10 - 20), QTime(18, 0)).toSecsSinceEpoch();
+        result.set = result.wanted = 200;
+        result.right = right;
+        state_->MockResults.push_back(result);
+    }
     menu::FrmMenu menu(*state_);
     app::connectMenuRequests(menu, *state_);
     menu.show();
@@ -218,6 +252,8 @@ void TestRecord::recordThroughTheMenu() {
     QCOMPARE(f.prediction.stillNeeded[3], 1);
     QVERIFY(!window.lblNotice->isVisible());
     QVERIFY(messages_.shown.isEmpty());
+    QCOMPARE(f.mockScores.size(), size_t(3));
+    QCOMPARE(f.mockScores[1].right, 131);
 
     // Esc goes back to the menu.
     QTest::keyClick(&window, Qt::Key_Escape);

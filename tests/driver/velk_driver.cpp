@@ -5,8 +5,10 @@
 // it stops after the third verdict and waits), "end" (終了 at once),
 // "patch" (patch's one button, then its message), "memo" (start a run, judge the first question, press M,
 // type kNote into the note editor and leave it open), "memo-check" (学習状況, only the questions with a
-// note, the first one's note told as "note: <text>", then 終了) or "screenshots=<folder>" (the PNGs of
-// scripts/screenshots saved there, then 終了). Every step is announced on standard output before it is
+// note, the first one's note told as "note: <text>", then 終了), "mock" (模擬試験, a ミニ模試 started, the first
+// three questions answered, then it waits), "mock-check" (はい to the question of a paper left unfinished,
+// the state of its first four numbers and its clock told as "mock: ...", 中断, then 終了) or "screenshots=<folder>"
+// (the PNGs of scripts/screenshots saved there, then 終了). Every step is announced on standard output before it is
 // taken, so that a test can kill the program at that moment.
 #include <QApplication>
 #include <QCheckBox>
@@ -14,12 +16,15 @@
 #include <QDir>
 #include <QGenericPlugin>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,9 +69,15 @@ private:
         QTimer::singleShot(10, this, &Driver::step);
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             say(QStringLiteral("message: ") + box->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
-            box->accept();
+            // The mock's scripts say はい to its questions.
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes); yes && script_.startsWith(QLatin1String("mock")))
+                yes->click();
+            else
+                box->accept();
             return;
         }
+        if (QWidget *chooser = visibleWindow("FrmMock")) return inMockChooser(chooser);
+        if (QWidget *paper = visibleWindow("FrmMockPaper")) return inMockPaper(paper);
         if (QWidget *updater = visibleWindow("main")) {
             if (QPushButton *run = usableButton(updater, "cmdRun")) {
                 say(QStringLiteral("updating"));
@@ -107,7 +118,13 @@ private:
             return;
         }
         if (QWidget *menu = visibleWindow("FrmMenu")) {
-            if (script_ == QLatin1String("memo-check") && !started_) {
+            if (script_ == QLatin1String("mock") && !started_) {
+                if (QPushButton *mock = usableButton(menu, "cmdMock")) {
+                    started_ = true;
+                    say(QStringLiteral("opening the mock paper"));
+                    mock->click();
+                }
+            } else if (script_ == QLatin1String("memo-check") && !started_) {
                 if (QPushButton *study = usableButton(menu, "cmdStudy")) {
                     started_ = true;
                     say(QStringLiteral("opening the study overview"));
@@ -126,6 +143,39 @@ private:
                 end->click();
             }
         }
+    }
+
+    void inMockChooser(QWidget *chooser) {
+        auto *mini = chooser->findChild<QRadioButton *>(QStringLiteral("optMini"));
+        QPushButton *start = usableButton(chooser, "cmdStart");
+        if (!mini || !start) return;
+        mini->setChecked(true);
+        say(QStringLiteral("starting a mock paper"));
+        start->click();
+    }
+
+    // "mock": choices 1, 2 and 3 to the first three questions, each saved as it is given; "mock-check": the
+    // numbers' states and the clock told, then 中断.
+    void inMockPaper(QWidget *paper) {
+        if (script_ == QLatin1String("mock")) {
+            if (verdicts_ == 3) return;
+            QPushButton *choice = usableButton(paper, qPrintable(QStringLiteral("cmdSelect_%1").arg(verdicts_)));
+            QPushButton *next = usableButton(paper, "cmdNext");
+            if (!choice || !next) return;
+            choice->click();
+            say(QStringLiteral("mock answered %1").arg(++verdicts_));
+            next->click();
+            return;
+        }
+        if (typed_) return;
+        typed_ = true;
+        QStringList states;
+        for (int i = 1; i <= 4; ++i)
+            if (auto *number = paper->findChild<QToolButton *>(QStringLiteral("grid_%1").arg(i)))
+                states.append(number->toolTip());
+        if (auto *clock = paper->findChild<QLabel *>(QStringLiteral("lblClock"))) states.append(clock->text());
+        say(QStringLiteral("mock: ") + states.join(QStringLiteral(" / ")));
+        if (QPushButton *back = usableButton(paper, "cmdBack")) back->click();
     }
 
     // "memo": the note typed key by key into the editor, which is then left open; "memo-check": the note
