@@ -25,13 +25,70 @@ constexpr int kLastExam = 49;
 // damaged file would only bury the first ones.
 constexpr qsizetype kProblemLimit = 500;
 
-QString codePoint(char32_t c) {
-    return QStringLiteral("U+%1").arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+// The messages about characters are built by appending: a line of text in a wrong encoding has one for
+// almost every run of characters, and arg() makes several strings for each.
+void appendNumber(QString &out, qsizetype n) {
+    char16_t digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (count > 0) out.append(QChar(digits[--count]));
 }
 
-QString describe(QStringView text) {
-    const char32_t c = text.size() == 2 ? QChar::surrogateToUcs4(text[0], text[1]) : text[0].unicode();
-    return QStringLiteral("「%1」(%2)").arg(text).arg(codePoint(c));
+// "U+" and at least four upper-case hexadecimal digits.
+void appendCodePoint(QString &out, char32_t c) {
+    char16_t digits[8];
+    int count = 0;
+    do {
+        digits[count++] = u"0123456789ABCDEF"[c & 0xF];
+        c >>= 4;
+    } while (c != 0 || count < 4);
+    out.append(u"U+");
+    while (count > 0) out.append(QChar(digits[--count]));
+}
+
+QString codePoint(char32_t c) {
+    QString text;
+    appendCodePoint(text, c);
+    return text;
+}
+
+// The width of the character at i: a high surrogate takes the unit after it, as one column.
+qsizetype characterWidth(QStringView text, qsizetype i) {
+    return text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+}
+
+char32_t characterAt(QStringView text, qsizetype i) {
+    return characterWidth(text, i) == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+}
+
+// A run of a line's characters named in a message: at most this many are shown, then "…".
+constexpr int kCharactersNamed = 8;
+
+// The code points of text, "U+XXXX U+XXXX …".
+void appendCodePoints(QString &out, QStringView text) {
+    int named = 0;
+    for (qsizetype i = 0; i < text.size(); i += characterWidth(text, i)) {
+        if (named == kCharactersNamed) {
+            out.append(u" …");
+            return;
+        }
+        if (named++ > 0) out.append(u' ');
+        appendCodePoint(out, characterAt(text, i));
+    }
+}
+
+// 「X」(U+XXXX), for a run 「XY…」(U+XXXX U+YYYY …).
+void appendDescription(QString &out, QStringView text) {
+    qsizetype shown = 0;
+    for (int named = 0; shown < text.size() && named < kCharactersNamed; ++named) shown += characterWidth(text, shown);
+    out.append(u'「').append(text.first(shown));
+    if (shown < text.size()) out.append(u'…');
+    out.append(u"」(");
+    appendCodePoints(out, text);
+    out.append(u')');
 }
 
 bool isControl(QChar c) {
@@ -56,40 +113,89 @@ std::optional<QString> storedCharacterAs(QStringView character) {
     return *known.insert(key, storedAs(character));
 }
 
-// Control characters and characters that cannot be stored as they are, each with its column.
-void checkCharacters(const QString &line, qsizetype lineNo, QList<Problem> &problems) {
-    qsizetype column = 0;
+// Control characters and characters that cannot be stored as they are, with the column of each; a run of
+// control characters or of characters that cannot be stored is one problem. Stops where the problems reach
+// kProblemLimit and returns the column (0 when the whole line was checked).
+qsizetype checkCharacters(const QString &line, qsizetype lineNo, QList<Problem> &problems) {
     const auto whole = storedAs(line);
     const bool representable = whole && *whole == line;
+    enum class Fault { None, Control, NotStored };
+    struct Run {
+        Fault fault = Fault::None;
+        qsizetype from = 0; // index in the line
+        qsizetype size = 0; // code units
+        qsizetype column = 0;
+        qsizetype count = 0; // characters
+    } run;
+    // Reports the run; false when the limit is reached.
+    const auto endRun = [&] {
+        if (run.fault == Fault::None) return true;
+        if (problems.size() >= kProblemLimit) return false;
+        QString message;
+        message.reserve(100);
+        appendNumber(message, run.column);
+        if (run.count > 1) {
+            message.append(u'～');
+            appendNumber(message, run.column + run.count - 1);
+        }
+        const QStringView characters = QStringView(line).sliced(run.from, run.size);
+        if (run.fault == Fault::Control && run.count == 1) {
+            message.append(u"文字目に制御文字 ");
+            appendCodePoint(message, characters.front().unicode());
+            message.append(u" があります（改行は「†」で書きます。タブなどの制御文字は書けません）");
+        } else if (run.fault == Fault::Control) {
+            message.append(u"文字目に制御文字が");
+            appendNumber(message, run.count);
+            message.append(u"個続いています（");
+            appendCodePoints(message, characters);
+            message.append(u"。改行は「†」で書きます。タブなどの制御文字は書けません）");
+        } else {
+            message.append(u"文字目の");
+            appendDescription(message, characters);
+            message.append(u"はシフトJIS（コードページ932）で表せません");
+        }
+        problems.append({lineNo, std::move(message), run.column});
+        run = {};
+        return true;
+    };
+    qsizetype column = 0;
     for (qsizetype i = 0; i < line.size(); ++i) {
         ++column;
-        const qsizetype width = line.at(i).isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
+        const qsizetype width = characterWidth(line, i);
         const QStringView ch = QStringView(line).sliced(i, width);
-        if (width == 1 && isControl(line.at(i))) {
-            problems.append(
-                {lineNo,
-                 QStringLiteral(
-                     "%1文字目に制御文字 %2 があります（改行は「†」で書きます。タブなどの制御文字は書けません）")
-                     .arg(column)
-                     .arg(codePoint(line.at(i).unicode())),
-                 column});
-        } else if (!representable) {
-            const auto back = storedCharacterAs(ch);
-            if (!back)
-                problems.append({lineNo,
-                                 QStringLiteral("%1文字目の%2はシフトJIS（コードページ932）で表せません")
-                                     .arg(column)
-                                     .arg(describe(ch)),
-                                 column});
-            else if (*back != ch)
-                problems.append({lineNo,
-                                 QStringLiteral("%1文字目の%2は格納すると%3に変わります（%3で書いてください）")
-                                     .arg(column)
-                                     .arg(describe(ch), describe(*back)),
-                                 column});
-        }
+        const qsizetype at = i;
         i += width - 1;
+        Fault fault = Fault::None;
+        std::optional<QString> back;
+        if (width == 1 && isControl(ch.front())) {
+            fault = Fault::Control;
+        } else if (!representable) {
+            back = storedCharacterAs(ch);
+            if (!back) fault = Fault::NotStored;
+        }
+        if (fault != run.fault && !endRun()) return run.column;
+        if (fault != Fault::None) {
+            if (run.fault == Fault::None) run = {fault, at, 0, column, 0};
+            run.size += width;
+            ++run.count;
+            continue;
+        }
+        if (!back || *back == ch) continue;
+        // A character stored as another: each is its own problem, since each becomes something else.
+        if (problems.size() >= kProblemLimit) return column;
+        QString message;
+        message.reserve(100);
+        appendNumber(message, column);
+        message.append(u"文字目の");
+        appendDescription(message, ch);
+        message.append(u"は格納すると");
+        appendDescription(message, *back);
+        message.append(u"に変わります（");
+        appendDescription(message, *back);
+        message.append(u"で書いてください）");
+        problems.append({lineNo, std::move(message), column});
     }
+    return endRun() ? 0 : run.column;
 }
 
 QString validGenres() {
@@ -274,7 +380,14 @@ QList<Problem> checkLines(const std::vector<const QString *> &lines, QList<Probl
             break;
         }
         const QString &line = *lines[i];
-        checkCharacters(line, lineNo, problems);
+        if (const qsizetype stopped = checkCharacters(line, lineNo, problems); stopped != 0) {
+            problems.append({lineNo,
+                             QStringLiteral("エラーと注意が%1件を超えたため、この行の%2文字目から先は調べていません")
+                                 .arg(kProblemLimit)
+                                 .arg(stopped),
+                             stopped});
+            break;
+        }
         if (i < 3) continue;
         if (line.isEmpty()) {
             problems.append({lineNo, QStringLiteral("空の行は格納できません")});
