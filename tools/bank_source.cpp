@@ -12,6 +12,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace banktool {
@@ -55,9 +57,9 @@ QString codePoint(char32_t c) {
     return text;
 }
 
-// The width of the character at i: a high surrogate takes the unit after it, as one column.
+// The width of the character at i: a surrogate pair is one character, one column.
 qsizetype characterWidth(QStringView text, qsizetype i) {
-    return text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
 }
 
 char32_t characterAt(QStringView text, qsizetype i) {
@@ -102,15 +104,30 @@ std::optional<QString> storedAs(QStringView text) {
     return platform::decodeCp932(*bytes);
 }
 
-// storedAs for one character (a surrogate pair is one), remembered: a text of many characters that cannot
-// be stored would otherwise ask for each of them again and again.
-std::optional<QString> storedCharacterAs(QStringView character) {
-    static QHash<char32_t, std::optional<QString>> known;
-    const char32_t key =
-        character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : character.front().unicode();
-    const auto found = known.constFind(key);
-    if (found != known.cend()) return *found;
-    return *known.insert(key, storedAs(character));
+// What one character (a surrogate pair is one) becomes when stored and read back.
+enum class Stored : std::uint8_t { Unknown, Same, Not, Other };
+
+// storedAs for one character, remembered: a text of many characters that cannot be stored would otherwise
+// ask for each of them again and again. The first 65,536 characters are looked up in a table; only those
+// stored as another character keep their text, which goes to `back`.
+Stored storedCharacter(QStringView character, QString &back) {
+    static std::array<Stored, 0x10000> fates{};
+    static QHash<char32_t, std::optional<QString>> texts;
+    const char32_t c = characterAt(character, 0);
+    Stored *fate = c < fates.size() ? &fates[c] : nullptr;
+    if (fate && (*fate == Stored::Same || *fate == Stored::Not)) return *fate;
+    auto found = texts.constFind(c);
+    if (found == texts.cend()) {
+        auto as = storedAs(character);
+        const Stored result = !as ? Stored::Not : *as == character ? Stored::Same : Stored::Other;
+        if (fate) *fate = result;
+        if (fate && result != Stored::Other) return result;
+        found = texts.insert(c, std::move(as));
+    }
+    if (!*found) return Stored::Not;
+    if (**found == character) return Stored::Same;
+    back = **found;
+    return Stored::Other;
 }
 
 // Control characters and characters that cannot be stored as they are, with the column of each; a run of
@@ -166,12 +183,13 @@ qsizetype checkCharacters(const QString &line, qsizetype lineNo, QList<Problem> 
         const qsizetype at = i;
         i += width - 1;
         Fault fault = Fault::None;
-        std::optional<QString> back;
+        Stored stored = Stored::Same;
+        QString back;
         if (width == 1 && isControl(ch.front())) {
             fault = Fault::Control;
         } else if (!representable) {
-            back = storedCharacterAs(ch);
-            if (!back) fault = Fault::NotStored;
+            stored = storedCharacter(ch, back);
+            if (stored == Stored::Not) fault = Fault::NotStored;
         }
         if (fault != run.fault && !endRun()) return run.column;
         if (fault != Fault::None) {
@@ -180,7 +198,7 @@ qsizetype checkCharacters(const QString &line, qsizetype lineNo, QList<Problem> 
             ++run.count;
             continue;
         }
-        if (!back || *back == ch) continue;
+        if (stored != Stored::Other) continue;
         // A character stored as another: each is its own problem, since each becomes something else.
         if (problems.size() >= kProblemLimit) return column;
         QString message;
@@ -189,9 +207,9 @@ qsizetype checkCharacters(const QString &line, qsizetype lineNo, QList<Problem> 
         message.append(u"文字目の");
         appendDescription(message, ch);
         message.append(u"は格納すると");
-        appendDescription(message, *back);
+        appendDescription(message, back);
         message.append(u"に変わります（");
-        appendDescription(message, *back);
+        appendDescription(message, back);
         message.append(u"で書いてください）");
         problems.append({lineNo, std::move(message), column});
     }
