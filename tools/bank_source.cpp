@@ -130,12 +130,11 @@ Stored storedCharacter(QStringView character, QString &back) {
     return Stored::Other;
 }
 
-// Control characters and characters that cannot be stored as they are, with the column of each; a run of
+// Control characters and characters that cannot be stored as they are, with the column of each (what each
+// character becomes is looked up, so that the line need not be converted as a whole); a run of
 // control characters or of characters that cannot be stored is one problem. Stops where the problems reach
 // kProblemLimit and returns the column (0 when the whole line was checked).
 qsizetype checkCharacters(const QString &line, qsizetype lineNo, QList<Problem> &problems) {
-    const auto whole = storedAs(line);
-    const bool representable = whole && *whole == line;
     enum class Fault { None, Control, NotStored };
     struct Run {
         Fault fault = Fault::None;
@@ -187,7 +186,7 @@ qsizetype checkCharacters(const QString &line, qsizetype lineNo, QList<Problem> 
         QString back;
         if (width == 1 && isControl(ch.front())) {
             fault = Fault::Control;
-        } else if (!representable) {
+        } else {
             stored = storedCharacter(ch, back);
             if (stored == Stored::Not) fault = Fault::NotStored;
         }
@@ -216,11 +215,15 @@ qsizetype checkCharacters(const QString &line, qsizetype lineNo, QList<Problem> 
     return endRun() ? 0 : run.column;
 }
 
-QString validGenres() {
-    QStringList codes;
-    for (int g = 1; g < static_cast<int>(core::GenreTable().size()); ++g)
-        codes.append(QStringLiteral("%1（%2）").arg(core::GenreTable()[g].code, core::GenreTable()[g].name));
-    return codes.join(QStringLiteral("、"));
+// Made once: a damaged bank can have a wrong genre on every line.
+const QString &validGenres() {
+    static const QString list = [] {
+        QStringList codes;
+        for (int g = 1; g < static_cast<int>(core::GenreTable().size()); ++g)
+            codes.append(QStringLiteral("%1（%2）").arg(core::GenreTable()[g].code, core::GenreTable()[g].name));
+        return codes.join(QStringLiteral("、"));
+    }();
+    return list;
 }
 
 // The examination number that an examination text such as "第45回（1999年）午前" names, or 0.
@@ -232,6 +235,11 @@ int examOfText(const QString &text) {
     int value = 0;
     for (QChar c : match.capturedView(1)) value = value * 10 + c.digitValue();
     return value;
+}
+
+// The sample's numbering: seven ASCII digits.
+bool isSevenDigits(QStringView id) {
+    return id.size() == 7 && std::all_of(id.begin(), id.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 bool looksLikeQuestion(const QString &line) {
@@ -289,13 +297,12 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
     // velk needs seven characters (the history keeps ids in a seven-character column) whose first two are
     // the examination; the rest of the sample's numbering (session digit, question number) is a convention.
     const QString &id = record->MONDAI_ID;
-    static const QRegularExpression sevenDigits(QStringLiteral("^[0-9]{7}$"));
     if (id.size() != 7)
         problems.append(
             {lineNo,
              QStringLiteral("問題ID「%1」が7文字ではありません（%2文字。成績ファイルは問題IDを7文字として記録します）")
                  .arg(id, QString::number(id.size()))});
-    else if (!sevenDigits.match(id).hasMatch())
+    else if (!isSevenDigits(id))
         problems.append({lineNo,
                          QStringLiteral("問題ID「%1」は同梱の問題集の付け方（半角数字7桁：回2桁・午前1/午後2・"
                                         "問題番号4桁）と違います（velk はこのまま読めます）")
@@ -325,7 +332,7 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
         const QChar session = id.size() > 2 ? id.at(2) : QChar();
         const bool morning = record->SYUTUDAI_NEN.contains(QStringLiteral("午前"));
         const bool afternoon = record->SYUTUDAI_NEN.contains(QStringLiteral("午後"));
-        if (morning != afternoon && session != QLatin1Char(morning ? '1' : '2') && sevenDigits.match(id).hasMatch())
+        if (morning != afternoon && session != QLatin1Char(morning ? '1' : '2') && isSevenDigits(id))
             problems.append({lineNo,
                              QStringLiteral("問題ID「%1」の3文字目は、同梱の問題集の付け方では%2の問題なら「%3」"
                                             "です（出題回の項目は「%4」。velk はこのまま読めます）")
@@ -343,7 +350,8 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
         problems.append({lineNo, QStringLiteral("問題文（4番目の項目）が空です")});
     } else {
         for (char16_t mark = u'①'; mark <= u'⑤'; ++mark) {
-            if (!record->MONDAI.contains(QStringLiteral("　") + QChar(mark)))
+            const char16_t choice[] = {u'　', mark};
+            if (!record->MONDAI.contains(QStringView(choice, 2)))
                 problems.append(
                     {lineNo,
                      QStringLiteral(
@@ -413,8 +421,9 @@ QList<Problem> checkLines(const std::vector<const QString *> &lines, QList<Probl
         }
         checkRecord(line, lineNo, context, problems);
     }
-    std::stable_sort(problems.begin(), problems.end(),
-                     [](const Problem &a, const Problem &b) { return a.line < b.line; });
+    const auto byLine = [](const Problem &a, const Problem &b) { return a.line < b.line; };
+    if (!std::is_sorted(problems.begin(), problems.end(), byLine))
+        std::stable_sort(problems.begin(), problems.end(), byLine);
     return problems;
 }
 
