@@ -255,14 +255,14 @@ void checkHeader(const std::vector<const QString *> &lines, QList<Problem> &prob
     for (qsizetype i = 0; i < headerLines; ++i) {
         if (!lines[i]) continue;
         const QString &line = *lines[i];
-        const QString name = QString::fromUtf8(kHeaderNames[i]);
+        const auto name = [i] { return QString::fromUtf8(kHeaderNames[i]); }; // only for a message
         if (looksLikeQuestion(line)) {
             problems.append({i + 1, QStringLiteral("見出しの%1があるはずの所に問題の行があります。"
                                                    "先頭の3行は題名・版・著作権表示の見出しで、問題は4行目からです")
-                                        .arg(name)});
+                                        .arg(name())});
             questionInHeader = true;
         } else if (line.isEmpty()) {
-            problems.append({i + 1, QStringLiteral("見出しの%1が空です（空の行は格納できません）").arg(name)});
+            problems.append({i + 1, QStringLiteral("見出しの%1が空です（空の行は格納できません）").arg(name())});
         } else if (i == 0 && !yearAtEnd.match(line).hasMatch()) {
             problems.append({1, QStringLiteral("見出しの1行目（題名）の末尾4文字が版の年（例：2004）になっていません"
                                                "（メニューに「2004年版」のように表示されます）")});
@@ -312,7 +312,7 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
     context.ids.insert(id);
 
     bool numeric = false;
-    const int exam = id.left(2).toInt(&numeric);
+    const int exam = QStringView(id).left(2).toInt(&numeric);
     if (!numeric || exam < kFirstExam || exam > kLastExam) {
         problems.append({lineNo, QStringLiteral("問題ID「%1」の先頭2文字が第42～49回の回数ではありません").arg(id)});
     } else {
