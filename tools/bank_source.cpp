@@ -232,8 +232,10 @@ int examOfText(const QString &text) {
                                             QRegularExpression::UseUnicodePropertiesOption);
     const auto match = pattern.match(text);
     if (!match.hasMatch()) return 0;
+    // A number of many digits is no examination either; it is read only as far as that shows.
+    constexpr int kFarBeyond = 100000;
     int value = 0;
-    for (QChar c : match.capturedView(1)) value = value * 10 + c.digitValue();
+    for (QChar c : match.capturedView(1)) value = std::min(value * 10 + c.digitValue(), kFarBeyond);
     return value;
 }
 
