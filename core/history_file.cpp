@@ -7,17 +7,6 @@
 #include <QFileInfo>
 
 namespace core {
-namespace {
-
-QStringList historyLines(const AppState &state) {
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(state.QuestionHistory.count()));
-    for (const HistoryRecord &record : state.QuestionHistory.records()) lines.append(historyLine(record));
-    return lines;
-}
-
-} // namespace
-
 QString historyCopyFileName(const AppState &state) {
     return state.HistoryFileName + QStringLiteral(".bak");
 }
@@ -31,8 +20,15 @@ bool keepHistoryCopy(const AppState &state) {
     return image && platform::writeFileDurably(aside, *image);
 }
 
+// The whole file is one text, each line appended in place: a save of 9,999 records makes no string a record.
 std::optional<QByteArray> historyImage(const AppState &state) {
-    return cp932Lines(historyLines(state));
+    QString text;
+    text.reserve(static_cast<qsizetype>(state.QuestionHistory.count()) * (kHistoryLineWidth + 2));
+    for (const HistoryRecord &record : state.QuestionHistory.records()) {
+        appendHistoryLine(text, record);
+        text.append(u"\r\n");
+    }
+    return platform::encodeCp932(text);
 }
 
 bool historyLeftAsIs(const AppState &state) {
@@ -78,15 +74,20 @@ QChar historySymbolColumn(const QString &text) {
     return text.size() == 1 ? text.front() : QLatin1Char(' ');
 }
 
-// Built in place: a save makes 9,999 of them.
+static_assert(kHistoryLineWidth == kQuestionIdLength + 3 + 3);
+
+void appendHistoryLine(QString &text, const HistoryRecord &record) {
+    appendIdColumn(text, record.QuestionId);
+    text.append(oneCharacterColumn(QChar(char16_t(record.Result))));
+    text.append(oneCharacterColumn(record.RangeSymbol));
+    text.append(oneCharacterColumn(QChar(char16_t(record.Exclusion))));
+    appendGenreColumn(text, record.GenreCode);
+}
+
 QString historyLine(const HistoryRecord &record) {
     QString line;
-    line.reserve(kQuestionIdLength + 3 + 3);
-    appendIdColumn(line, record.QuestionId);
-    line.append(oneCharacterColumn(QChar(char16_t(record.Result))));
-    line.append(oneCharacterColumn(record.RangeSymbol));
-    line.append(oneCharacterColumn(QChar(char16_t(record.Exclusion))));
-    appendGenreColumn(line, record.GenreCode);
+    line.reserve(kHistoryLineWidth);
+    appendHistoryLine(line, record);
     return line;
 }
 

@@ -33,6 +33,10 @@ QString historyCopyFileName(const AppState &state);
 // column of seven characters, one printable ASCII character for the result, range symbol and exclusion flag
 // (else " "), and one of the ten genre codes (else " ").
 QString historyLine(const HistoryRecord &record);
+// The same line appended to text, with no string of its own.
+void appendHistoryLine(QString &text, const HistoryRecord &record);
+// The longest line: seven id columns, three one-character columns and a three-character genre code.
+inline constexpr qsizetype kHistoryLineWidth = 13;
 // A text for a one-character column (the range symbol a run stores): its only character, else " ".
 QChar historySymbolColumn(const QString &text);
 HistoryRecord historyRecordFromLine(QStringView line);

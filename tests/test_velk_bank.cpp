@@ -176,6 +176,12 @@ void TestVelkBank::checks_data() {
                                           << QList<qsizetype>{4} << QStringLiteral("フォルダー") << qsizetype(0);
     QTest::newRow("not in code page 932") << kHeader + QStringList{QString(r).replace("問題文", "問題〜")}
                                           << QList<qsizetype>{4} << QStringLiteral("U+301C") << qsizetype(29);
+    QTest::newRow("a run that cannot be stored is one problem")
+        << kHeader + QStringList{QString(r).replace("問題文", "〜〜〜")} << QList<qsizetype>{4}
+        << QStringLiteral("27～29文字目の「〜〜〜」(U+301C U+301C U+301C)は") << qsizetype(27);
+    QTest::newRow("a run of control characters is one problem")
+        << kHeader + QStringList{QString(r).replace("解説", "解\t\v説")} << QList<qsizetype>{4}
+        << QStringLiteral("48～49文字目に制御文字が2個続いています（U+0009 U+000B。") << qsizetype(48);
     QTest::newRow("combining macron") << kHeader + QStringList{QString(r).replace("問題文", "x\u0304-R")}
                                       << QList<qsizetype>{4} << QStringLiteral("U+0304") << qsizetype(28);
     QTest::newRow("tab") << kHeader + QStringList{QString(r).replace("解説", "解\t説")} << QList<qsizetype>{4}
@@ -359,6 +365,12 @@ void TestVelkBank::manyProblems() {
     QCOMPARE(problems.first().line, 4);
     QVERIFY(problems.last().message.contains(QStringLiteral("調べていません")));
     QVERIFY(banktool::checkStored(QByteArray(2000, '\n')).size() < 1000);
+    // Nor one line with a character that has no code page 932 form at every other place.
+    const auto inOneLine = banktool::checkBank(kHeader + QStringList{QStringLiteral("〜a").repeated(2500)});
+    QVERIFY(inOneLine.size() < 1000);
+    QCOMPARE(inOneLine.first().column, 1);
+    QCOMPARE(inOneLine.last().line, 4);
+    QVERIFY(inOneLine.last().message.contains(QStringLiteral("調べていません")));
 }
 
 void TestVelkBank::command() {

@@ -12,6 +12,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace banktool {
@@ -25,13 +27,70 @@ constexpr int kLastExam = 49;
 // damaged file would only bury the first ones.
 constexpr qsizetype kProblemLimit = 500;
 
-QString codePoint(char32_t c) {
-    return QStringLiteral("U+%1").arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+// The messages about characters are built by appending: a line of text in a wrong encoding has one for
+// almost every run of characters, and arg() makes several strings for each.
+void appendNumber(QString &out, qsizetype n) {
+    char16_t digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (count > 0) out.append(QChar(digits[--count]));
 }
 
-QString describe(QStringView text) {
-    const char32_t c = text.size() == 2 ? QChar::surrogateToUcs4(text[0], text[1]) : text[0].unicode();
-    return QStringLiteral("「%1」(%2)").arg(text).arg(codePoint(c));
+// "U+" and at least four upper-case hexadecimal digits.
+void appendCodePoint(QString &out, char32_t c) {
+    char16_t digits[8];
+    int count = 0;
+    do {
+        digits[count++] = u"0123456789ABCDEF"[c & 0xF];
+        c >>= 4;
+    } while (c != 0 || count < 4);
+    out.append(u"U+");
+    while (count > 0) out.append(QChar(digits[--count]));
+}
+
+QString codePoint(char32_t c) {
+    QString text;
+    appendCodePoint(text, c);
+    return text;
+}
+
+// The width of the character at i: a surrogate pair is one character, one column.
+qsizetype characterWidth(QStringView text, qsizetype i) {
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+char32_t characterAt(QStringView text, qsizetype i) {
+    return characterWidth(text, i) == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+}
+
+// A run of a line's characters named in a message: at most this many are shown, then "…".
+constexpr int kCharactersNamed = 8;
+
+// The code points of text, "U+XXXX U+XXXX …".
+void appendCodePoints(QString &out, QStringView text) {
+    int named = 0;
+    for (qsizetype i = 0; i < text.size(); i += characterWidth(text, i)) {
+        if (named == kCharactersNamed) {
+            out.append(u" …");
+            return;
+        }
+        if (named++ > 0) out.append(u' ');
+        appendCodePoint(out, characterAt(text, i));
+    }
+}
+
+// 「X」(U+XXXX), for a run 「XY…」(U+XXXX U+YYYY …).
+void appendDescription(QString &out, QStringView text) {
+    qsizetype shown = 0;
+    for (int named = 0; shown < text.size() && named < kCharactersNamed; ++named) shown += characterWidth(text, shown);
+    out.append(u'「').append(text.first(shown));
+    if (shown < text.size()) out.append(u'…');
+    out.append(u"」(");
+    appendCodePoints(out, text);
+    out.append(u')');
 }
 
 bool isControl(QChar c) {
@@ -45,58 +104,126 @@ std::optional<QString> storedAs(QStringView text) {
     return platform::decodeCp932(*bytes);
 }
 
-// storedAs for one character (a surrogate pair is one), remembered: a text of many characters that cannot
-// be stored would otherwise ask for each of them again and again.
-std::optional<QString> storedCharacterAs(QStringView character) {
-    static QHash<char32_t, std::optional<QString>> known;
-    const char32_t key =
-        character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : character.front().unicode();
-    const auto found = known.constFind(key);
-    if (found != known.cend()) return *found;
-    return *known.insert(key, storedAs(character));
+// What one character (a surrogate pair is one) becomes when stored and read back.
+enum class Stored : std::uint8_t { Unknown, Same, Not, Other };
+
+// storedAs for one character, remembered: a text of many characters that cannot be stored would otherwise
+// ask for each of them again and again. The first 65,536 characters are looked up in a table; only those
+// stored as another character keep their text, which goes to `back`.
+Stored storedCharacter(QStringView character, QString &back) {
+    static std::array<Stored, 0x10000> fates{};
+    static QHash<char32_t, std::optional<QString>> texts;
+    const char32_t c = characterAt(character, 0);
+    Stored *fate = c < fates.size() ? &fates[c] : nullptr;
+    if (fate && (*fate == Stored::Same || *fate == Stored::Not)) return *fate;
+    auto found = texts.constFind(c);
+    if (found == texts.cend()) {
+        auto as = storedAs(character);
+        const Stored result = !as ? Stored::Not : *as == character ? Stored::Same : Stored::Other;
+        if (fate) *fate = result;
+        if (fate && result != Stored::Other) return result;
+        found = texts.insert(c, std::move(as));
+    }
+    if (!*found) return Stored::Not;
+    if (**found == character) return Stored::Same;
+    back = **found;
+    return Stored::Other;
 }
 
-// Control characters and characters that cannot be stored as they are, each with its column.
-void checkCharacters(const QString &line, qsizetype lineNo, QList<Problem> &problems) {
+// Control characters and characters that cannot be stored as they are, with the column of each (what each
+// character becomes is looked up, so that the line need not be converted as a whole); a run of
+// control characters or of characters that cannot be stored is one problem. Stops where the problems reach
+// kProblemLimit and returns the column (0 when the whole line was checked).
+qsizetype checkCharacters(const QString &line, qsizetype lineNo, QList<Problem> &problems) {
+    enum class Fault { None, Control, NotStored };
+    struct Run {
+        Fault fault = Fault::None;
+        qsizetype from = 0; // index in the line
+        qsizetype size = 0; // code units
+        qsizetype column = 0;
+        qsizetype count = 0; // characters
+    } run;
+    // Reports the run; false when the limit is reached.
+    const auto endRun = [&] {
+        if (run.fault == Fault::None) return true;
+        if (problems.size() >= kProblemLimit) return false;
+        QString message;
+        message.reserve(100);
+        appendNumber(message, run.column);
+        if (run.count > 1) {
+            message.append(u'～');
+            appendNumber(message, run.column + run.count - 1);
+        }
+        const QStringView characters = QStringView(line).sliced(run.from, run.size);
+        if (run.fault == Fault::Control && run.count == 1) {
+            message.append(u"文字目に制御文字 ");
+            appendCodePoint(message, characters.front().unicode());
+            message.append(u" があります（改行は「†」で書きます。タブなどの制御文字は書けません）");
+        } else if (run.fault == Fault::Control) {
+            message.append(u"文字目に制御文字が");
+            appendNumber(message, run.count);
+            message.append(u"個続いています（");
+            appendCodePoints(message, characters);
+            message.append(u"。改行は「†」で書きます。タブなどの制御文字は書けません）");
+        } else {
+            message.append(u"文字目の");
+            appendDescription(message, characters);
+            message.append(u"はシフトJIS（コードページ932）で表せません");
+        }
+        problems.append({lineNo, std::move(message), run.column});
+        run = {};
+        return true;
+    };
     qsizetype column = 0;
-    const auto whole = storedAs(line);
-    const bool representable = whole && *whole == line;
     for (qsizetype i = 0; i < line.size(); ++i) {
         ++column;
-        const qsizetype width = line.at(i).isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
+        const qsizetype width = characterWidth(line, i);
         const QStringView ch = QStringView(line).sliced(i, width);
-        if (width == 1 && isControl(line.at(i))) {
-            problems.append(
-                {lineNo,
-                 QStringLiteral(
-                     "%1文字目に制御文字 %2 があります（改行は「†」で書きます。タブなどの制御文字は書けません）")
-                     .arg(column)
-                     .arg(codePoint(line.at(i).unicode())),
-                 column});
-        } else if (!representable) {
-            const auto back = storedCharacterAs(ch);
-            if (!back)
-                problems.append({lineNo,
-                                 QStringLiteral("%1文字目の%2はシフトJIS（コードページ932）で表せません")
-                                     .arg(column)
-                                     .arg(describe(ch)),
-                                 column});
-            else if (*back != ch)
-                problems.append({lineNo,
-                                 QStringLiteral("%1文字目の%2は格納すると%3に変わります（%3で書いてください）")
-                                     .arg(column)
-                                     .arg(describe(ch), describe(*back)),
-                                 column});
-        }
+        const qsizetype at = i;
         i += width - 1;
+        Fault fault = Fault::None;
+        Stored stored = Stored::Same;
+        QString back;
+        if (width == 1 && isControl(ch.front())) {
+            fault = Fault::Control;
+        } else {
+            stored = storedCharacter(ch, back);
+            if (stored == Stored::Not) fault = Fault::NotStored;
+        }
+        if (fault != run.fault && !endRun()) return run.column;
+        if (fault != Fault::None) {
+            if (run.fault == Fault::None) run = {fault, at, 0, column, 0};
+            run.size += width;
+            ++run.count;
+            continue;
+        }
+        if (stored != Stored::Other) continue;
+        // A character stored as another: each is its own problem, since each becomes something else.
+        if (problems.size() >= kProblemLimit) return column;
+        QString message;
+        message.reserve(100);
+        appendNumber(message, column);
+        message.append(u"文字目の");
+        appendDescription(message, ch);
+        message.append(u"は格納すると");
+        appendDescription(message, back);
+        message.append(u"に変わります（");
+        appendDescription(message, back);
+        message.append(u"で書いてください）");
+        problems.append({lineNo, std::move(message), column});
     }
+    return endRun() ? 0 : run.column;
 }
 
-QString validGenres() {
-    QStringList codes;
-    for (int g = 1; g < static_cast<int>(core::GenreTable().size()); ++g)
-        codes.append(QStringLiteral("%1（%2）").arg(core::GenreTable()[g].code, core::GenreTable()[g].name));
-    return codes.join(QStringLiteral("、"));
+// Made once: a damaged bank can have a wrong genre on every line.
+const QString &validGenres() {
+    static const QString list = [] {
+        QStringList codes;
+        for (int g = 1; g < static_cast<int>(core::GenreTable().size()); ++g)
+            codes.append(QStringLiteral("%1（%2）").arg(core::GenreTable()[g].code, core::GenreTable()[g].name));
+        return codes.join(QStringLiteral("、"));
+    }();
+    return list;
 }
 
 // The examination number that an examination text such as "第45回（1999年）午前" names, or 0.
@@ -105,9 +232,16 @@ int examOfText(const QString &text) {
                                             QRegularExpression::UseUnicodePropertiesOption);
     const auto match = pattern.match(text);
     if (!match.hasMatch()) return 0;
+    // A number of many digits is no examination either; it is read only as far as that shows.
+    constexpr int kFarBeyond = 100000;
     int value = 0;
-    for (QChar c : match.capturedView(1)) value = value * 10 + c.digitValue();
+    for (QChar c : match.capturedView(1)) value = std::min(value * 10 + c.digitValue(), kFarBeyond);
     return value;
+}
+
+// The sample's numbering: seven ASCII digits.
+bool isSevenDigits(QStringView id) {
+    return id.size() == 7 && std::all_of(id.begin(), id.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 bool looksLikeQuestion(const QString &line) {
@@ -123,14 +257,14 @@ void checkHeader(const std::vector<const QString *> &lines, QList<Problem> &prob
     for (qsizetype i = 0; i < headerLines; ++i) {
         if (!lines[i]) continue;
         const QString &line = *lines[i];
-        const QString name = QString::fromUtf8(kHeaderNames[i]);
+        const auto name = [i] { return QString::fromUtf8(kHeaderNames[i]); }; // only for a message
         if (looksLikeQuestion(line)) {
             problems.append({i + 1, QStringLiteral("見出しの%1があるはずの所に問題の行があります。"
                                                    "先頭の3行は題名・版・著作権表示の見出しで、問題は4行目からです")
-                                        .arg(name)});
+                                        .arg(name())});
             questionInHeader = true;
         } else if (line.isEmpty()) {
-            problems.append({i + 1, QStringLiteral("見出しの%1が空です（空の行は格納できません）").arg(name)});
+            problems.append({i + 1, QStringLiteral("見出しの%1が空です（空の行は格納できません）").arg(name())});
         } else if (i == 0 && !yearAtEnd.match(line).hasMatch()) {
             problems.append({1, QStringLiteral("見出しの1行目（題名）の末尾4文字が版の年（例：2004）になっていません"
                                                "（メニューに「2004年版」のように表示されます）")});
@@ -165,13 +299,12 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
     // velk needs seven characters (the history keeps ids in a seven-character column) whose first two are
     // the examination; the rest of the sample's numbering (session digit, question number) is a convention.
     const QString &id = record->MONDAI_ID;
-    static const QRegularExpression sevenDigits(QStringLiteral("^[0-9]{7}$"));
     if (id.size() != 7)
         problems.append(
             {lineNo,
              QStringLiteral("問題ID「%1」が7文字ではありません（%2文字。成績ファイルは問題IDを7文字として記録します）")
                  .arg(id, QString::number(id.size()))});
-    else if (!sevenDigits.match(id).hasMatch())
+    else if (!isSevenDigits(id))
         problems.append({lineNo,
                          QStringLiteral("問題ID「%1」は同梱の問題集の付け方（半角数字7桁：回2桁・午前1/午後2・"
                                         "問題番号4桁）と違います（velk はこのまま読めます）")
@@ -181,7 +314,7 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
     context.ids.insert(id);
 
     bool numeric = false;
-    const int exam = id.left(2).toInt(&numeric);
+    const int exam = QStringView(id).left(2).toInt(&numeric);
     if (!numeric || exam < kFirstExam || exam > kLastExam) {
         problems.append({lineNo, QStringLiteral("問題ID「%1」の先頭2文字が第42～49回の回数ではありません").arg(id)});
     } else {
@@ -201,7 +334,7 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
         const QChar session = id.size() > 2 ? id.at(2) : QChar();
         const bool morning = record->SYUTUDAI_NEN.contains(QStringLiteral("午前"));
         const bool afternoon = record->SYUTUDAI_NEN.contains(QStringLiteral("午後"));
-        if (morning != afternoon && session != QLatin1Char(morning ? '1' : '2') && sevenDigits.match(id).hasMatch())
+        if (morning != afternoon && session != QLatin1Char(morning ? '1' : '2') && isSevenDigits(id))
             problems.append({lineNo,
                              QStringLiteral("問題ID「%1」の3文字目は、同梱の問題集の付け方では%2の問題なら「%3」"
                                             "です（出題回の項目は「%4」。velk はこのまま読めます）")
@@ -219,7 +352,8 @@ void checkRecord(const QString &line, qsizetype lineNo, RecordContext &context, 
         problems.append({lineNo, QStringLiteral("問題文（4番目の項目）が空です")});
     } else {
         for (char16_t mark = u'①'; mark <= u'⑤'; ++mark) {
-            if (!record->MONDAI.contains(QStringLiteral("　") + QChar(mark)))
+            const char16_t choice[] = {u'　', mark};
+            if (!record->MONDAI.contains(QStringView(choice, 2)))
                 problems.append(
                     {lineNo,
                      QStringLiteral(
@@ -274,7 +408,14 @@ QList<Problem> checkLines(const std::vector<const QString *> &lines, QList<Probl
             break;
         }
         const QString &line = *lines[i];
-        checkCharacters(line, lineNo, problems);
+        if (const qsizetype stopped = checkCharacters(line, lineNo, problems); stopped != 0) {
+            problems.append({lineNo,
+                             QStringLiteral("エラーと注意が%1件を超えたため、この行の%2文字目から先は調べていません")
+                                 .arg(kProblemLimit)
+                                 .arg(stopped),
+                             stopped});
+            break;
+        }
         if (i < 3) continue;
         if (line.isEmpty()) {
             problems.append({lineNo, QStringLiteral("空の行は格納できません")});
@@ -282,8 +423,9 @@ QList<Problem> checkLines(const std::vector<const QString *> &lines, QList<Probl
         }
         checkRecord(line, lineNo, context, problems);
     }
-    std::stable_sort(problems.begin(), problems.end(),
-                     [](const Problem &a, const Problem &b) { return a.line < b.line; });
+    const auto byLine = [](const Problem &a, const Problem &b) { return a.line < b.line; };
+    if (!std::is_sorted(problems.begin(), problems.end(), byLine))
+        std::stable_sort(problems.begin(), problems.end(), byLine);
     return problems;
 }
 

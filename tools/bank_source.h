@@ -49,3 +49,5 @@ std::optional<QStringList> decodeBank(const QByteArray &stored, QList<Problem> *
 qsizetype firstNonCanonicalLine(const QByteArray &stored, const QStringList &lines);
 
 } // namespace banktool
+
+Q_DECLARE_TYPEINFO(banktool::Problem, Q_RELOCATABLE_TYPE);

@@ -15,7 +15,9 @@ qsizetype lineCount(QByteArrayView bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
-    const QByteArray image(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    // Read in place, not copied: a copy would end in Qt's terminating zero, past which a read goes unnoticed.
+    const QByteArray image =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     core::AppState state;
     core::readHistoryImage(state, {true, image});
     if (state.HistoryUnreadable) {
@@ -37,11 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
     core::AppState again;
     core::readHistoryImage(again, {true, *saved});
     FUZZ_CHECK(!again.HistoryUnreadable && again.QuestionHistory.count() == state.QuestionHistory.count());
+    // Two lines reused for every record: a string per record was most of the time of a long file.
+    QString line;
+    QString lineRead;
     for (std::int64_t k = 1; k <= state.QuestionHistory.count(); ++k) {
-        const QString line = core::historyLine(state.QuestionHistory.record(k));
+        line.resize(0);
+        core::appendHistoryLine(line, state.QuestionHistory.record(k));
         const auto &read = again.QuestionHistory.record(k);
-        FUZZ_CHECK(line.size() >= 11 && line.size() <= 13);
-        FUZZ_CHECK(core::historyLine(read) == line);
+        FUZZ_CHECK(line.size() >= 11 && line.size() <= core::kHistoryLineWidth);
+        lineRead.resize(0);
+        core::appendHistoryLine(lineRead, read);
+        FUZZ_CHECK(lineRead == line);
         const QStringView columns(line);
         FUZZ_CHECK(read.QuestionId == columns.left(7) && QChar(char16_t(read.Result)) == columns[7]
                    && read.GenreCode == columns.mid(10));
