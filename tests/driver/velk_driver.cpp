@@ -124,6 +124,8 @@ private:
                     say(QStringLiteral("opening the mock paper"));
                     mock->click();
                 }
+            } else if (script_ == QLatin1String("mock-check") && !typed_) {
+                // The paper left unfinished is offered a moment after the menu's first paint: wait for it.
             } else if (script_ == QLatin1String("memo-check") && !started_) {
                 if (QPushButton *study = usableButton(menu, "cmdStudy")) {
                     started_ = true;
