@@ -1,10 +1,14 @@
 #include "core/window_navigation.h"
 
+#include "core/app_state.h"
 #include "core/window_position.h"
 #include "platform/focus_frame.h"
+#include "platform/japanese_ui.h"
 #include "platform/screen_fit.h"
 #include "platform/window_geometry.h"
 
+#include <QPushButton>
+#include <QScreen>
 #include <QWidget>
 
 namespace core {
@@ -51,6 +55,24 @@ void returnToMenu(AppState &state, const QWidget &leaving, QWidget *menu) {
     placeMainWindow(*menu, state);
     menu->show();
     menu->activateWindow();
+}
+
+void placeOwnWindow(QWidget &window, const AppState &state, const QString &sizeKey, QSize defaultSize) {
+    QSize size = state.Preferences.size(sizeKey).value_or(defaultSize).expandedTo(window.minimumSizeHint());
+    if (const QScreen *shown = window.screen()) size = size.boundedTo(shown->availableGeometry().size());
+    window.resize(size);
+    placeMainWindow(window, state);
+}
+
+QPushButton *ownWindowButton(QWidget &parent, const char *name, const QString &text, const QString &tip,
+                             QSize minimumSize) {
+    auto *button = new QPushButton(text, &parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(platform::formFont(platform::kPGothicFont, 9.75));
+    button->setAutoDefault(false);
+    button->setToolTip(tip);
+    button->setMinimumSize(minimumSize);
+    return button;
 }
 
 } // namespace core

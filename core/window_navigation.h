@@ -2,7 +2,11 @@
 // How velk's windows share one screen position: main windows open at it, small windows centre on the
 // main-window rectangle there, and a window that is left hands its position to the next. Every placement
 // keeps the window on its screen (platform::keepOnScreen); where it fits, that changes nothing.
+#include <QSize>
 #include <QSizeF>
+#include <QString>
+
+class QPushButton;
 
 class QWidget;
 
@@ -34,5 +38,13 @@ void applyFormStyle(QWidget &window);
 // Going back: stores the leaving window's position, then moves the menu there and shows it, which runs
 // its refresh. The leaving window closes itself (or is already closing).
 void returnToMenu(AppState &state, const QWidget &leaving, QWidget *menu);
+
+// A resizable window of velk's own opens at the size it had last (`sizeKey` in "velk.ini", else
+// `defaultSize`), never smaller than its layout needs nor larger than its screen, at the shared position.
+void placeOwnWindow(QWidget &window, const AppState &state, const QString &sizeKey, QSize defaultSize);
+
+// A button of velk's own resizable windows: the forms' font, never the default button, with a tooltip.
+QPushButton *ownWindowButton(QWidget &parent, const char *name, const QString &text, const QString &tip,
+                             QSize minimumSize = QSize(110, 32));
 
 } // namespace core

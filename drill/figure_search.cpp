@@ -43,4 +43,13 @@ bool figuresWanted(const core::AppState &state) {
     return !core::noFigures(state);
 }
 
+bool pointPictureAt(core::AppState &state, const core::QuestionRecord &question, bool explanation) {
+    const QString &name = explanation ? question.K_GAZO_FILE_NAME : question.M_GAZO_FILE_NAME;
+    if (name.isEmpty() || !core::isPlainFigureName(name)) return false;
+    ensurePictureFolder(state, name);
+    state.PictureFileName = name;
+    state.PictureCaption = explanation ? QStringLiteral("画像解説") : QStringLiteral("図");
+    return true;
+}
+
 } // namespace drill

@@ -25,6 +25,11 @@ QString figureFolder(const core::AppState &state, const QString &fileName);
 // Searches the figure folder while none is known yet; true when PictureFolder is known afterwards.
 bool ensurePictureFolder(core::AppState &state, const QString &fileName);
 
+// Points the figure viewer at a question's figure, or its explanation's: the folder searched while none is
+// known, the name and the caption (図, 画像解説) set. False when the question has no such figure that a
+// viewer could show.
+bool pointPictureAt(core::AppState &state, const core::QuestionRecord &question, bool explanation);
+
 // True when figures are shown: the NoFigures option is off.
 bool figuresWanted(const core::AppState &state);
 

@@ -119,13 +119,7 @@ FrmMock::FrmMock(core::AppState &state, QWidget *menu, MockLinks links)
     tblPast->setAccessibleName(QStringLiteral("これまでの模擬試験"));
 
     auto button = [this](const char *name, const QString &text, const QString &tip) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(pGothic(9.75));
-        b->setAutoDefault(false);
-        b->setToolTip(tip);
-        b->setMinimumSize(110, 32);
-        return b;
+        return core::ownWindowButton(*this, name, text, tip);
     };
     cmdStart = button("cmdStart", QStringLiteral("開始"), QStringLiteral("問題を選んで模擬試験を始めます"));
     cmdHelp = button("cmdHelp", QStringLiteral("ヘルプ"), QStringLiteral("ヘルプを表示します"));
@@ -174,10 +168,7 @@ FrmMock::FrmMock(core::AppState &state, QWidget *menu, MockLinks links)
 
     fillPast();
     updateControls();
-    QSize size = state_.Preferences.size(kSizeKey).value_or(kDefaultSize).expandedTo(minimumSizeHint());
-    if (const QScreen *shown = screen()) size = size.boundedTo(shown->availableGeometry().size());
-    resize(size);
-    core::placeMainWindow(*this, state_);
+    core::placeOwnWindow(*this, state_, kSizeKey, kDefaultSize);
     cmdStart->setFocus();
 }
 

@@ -66,13 +66,7 @@ FrmMockPaper::FrmMockPaper(core::AppState &state, QWidget *menu, MockLinks links
     core::applyFormStyle(*this);
 
     auto button = [this](const char *name, const QString &text, const QString &tip) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(pGothic(9.75));
-        b->setAutoDefault(false);
-        b->setToolTip(tip);
-        b->setMinimumHeight(30);
-        return b;
+        return core::ownWindowButton(*this, name, text, tip, QSize(0, 30));
     };
 
     lblSession = new QLabel(this);
@@ -231,10 +225,8 @@ FrmMockPaper::FrmMockPaper(core::AppState &state, QWidget *menu, MockLinks links
     connect(cmdFigure, &QPushButton::clicked, this, [this] {
         if (!currentItem()) return;
         const core::MockItem &item = session().items[static_cast<size_t>(paper().currentItem)];
-        const QString &name = state_.QuestionBank.question(item.question).M_GAZO_FILE_NAME;
-        if (name.isEmpty() || !core::isPlainFigureName(name) || !drill::ensurePictureFolder(state_, name)) return;
-        state_.PictureFileName = name;
-        state_.PictureCaption = QStringLiteral("図");
+        if (!drill::pointPictureAt(state_, state_.QuestionBank.question(item.question), false)) return;
+        core::storeWindowPosition(state_, *this);
         if (links_.showFigure) links_.showFigure(this);
     });
     platform::useWindowKeys(*this, {[this] { cmdBack->click(); }, true});
@@ -266,10 +258,7 @@ FrmMockPaper::FrmMockPaper(core::AppState &state, QWidget *menu, MockLinks links
     refreshItem();
     refreshClock();
 
-    QSize size = state_.Preferences.size(kSizeKey).value_or(kDefaultSize).expandedTo(minimumSizeHint());
-    if (const QScreen *shown = screen()) size = size.boundedTo(shown->availableGeometry().size());
-    resize(size);
-    core::placeMainWindow(*this, state_);
+    core::placeOwnWindow(*this, state_, kSizeKey, kDefaultSize);
     cmdNext->setFocus();
 }
 

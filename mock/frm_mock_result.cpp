@@ -210,13 +210,7 @@ FrmMockResult::FrmMockResult(core::AppState &state, QWidget *menu, MockLinks lin
     txtDetail->setPlainText(QStringLiteral("一覧の問題を選ぶと、問題と解説をここに表示します。"));
 
     auto button = [this](const char *name, const QString &text, const QString &tip) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(pGothic(9.75));
-        b->setAutoDefault(false);
-        b->setToolTip(tip);
-        b->setMinimumSize(110, 32);
-        return b;
+        return core::ownWindowButton(*this, name, text, tip);
     };
     cmdFigure = button("cmdFigure", QStringLiteral("図"), QStringLiteral("問題の図を表示します"));
     cmdKgazo = button("cmdKgazo", QStringLiteral("画像解説"), QStringLiteral("解説の図を表示します"));
@@ -269,10 +263,7 @@ FrmMockResult::FrmMockResult(core::AppState &state, QWidget *menu, MockLinks lin
     connect(cmdBack, &QPushButton::clicked, this, &QWidget::close);
     platform::useWindowKeys(*this, {[this] { cmdBack->click(); }, true});
 
-    QSize size = state_.Preferences.size(kSizeKey).value_or(kDefaultSize).expandedTo(minimumSizeHint());
-    if (const QScreen *shown = screen()) size = size.boundedTo(shown->availableGeometry().size());
-    resize(size);
-    core::placeMainWindow(*this, state_);
+    core::placeOwnWindow(*this, state_, kSizeKey, kDefaultSize);
     tblQuestions->setFocus();
 }
 
@@ -305,12 +296,8 @@ void FrmMockResult::showQuestion(int row) {
 void FrmMockResult::openFigure(bool explanation) {
     if (shownRow_ < 0 || rows_[static_cast<size_t>(shownRow_)].question == 0) return;
     const core::QuestionRecord &question = state_.QuestionBank.question(rows_[static_cast<size_t>(shownRow_)].question);
-    const QString &name = explanation ? question.K_GAZO_FILE_NAME : question.M_GAZO_FILE_NAME;
-    if (name.isEmpty() || !core::isPlainFigureName(name)) return;
-    drill::ensurePictureFolder(state_, name);
+    if (!drill::pointPictureAt(state_, question, explanation)) return;
     core::storeWindowPosition(state_, *this);
-    state_.PictureFileName = name;
-    state_.PictureCaption = explanation ? QStringLiteral("画像解説") : QStringLiteral("図");
     if (links_.showFigure) links_.showFigure(this);
 }
 

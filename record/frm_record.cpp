@@ -400,13 +400,7 @@ FrmRecord::FrmRecord(core::AppState &state, QWidget *menu) : QWidget(nullptr), s
     lblNotice->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto button = [this](const char *name, const QString &text, const QString &tip) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(pGothic(9.75));
-        b->setAutoDefault(false);
-        b->setToolTip(tip);
-        b->setMinimumSize(110, 32);
-        return b;
+        return core::ownWindowButton(*this, name, text, tip);
     };
     cmdClearRecord = button("cmdClearRecord", QStringLiteral("記録を消す"),
                             QStringLiteral("学習記録のもとになる解答ログを消して、最初からにします"));
@@ -432,10 +426,7 @@ FrmRecord::FrmRecord(core::AppState &state, QWidget *menu) : QWidget(nullptr), s
     platform::useWindowKeys(*this, {[this] { cmdBack->click(); }, true});
 
     showFigures();
-    QSize size = state_.Preferences.size(kSizeKey).value_or(kDefaultSize).expandedTo(minimumSizeHint());
-    if (const QScreen *shown = screen()) size = size.boundedTo(shown->availableGeometry().size());
-    resize(size);
-    core::placeMainWindow(*this, state_);
+    core::placeOwnWindow(*this, state_, kSizeKey, kDefaultSize);
     cmdBack->setFocus();
 }
 

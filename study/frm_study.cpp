@@ -651,12 +651,8 @@ void FrmStudy::cmdDrill_Click() {
 void FrmStudy::openFigure(bool explanation) {
     if (shownIndex_ < 1 || shownIndex_ > state_.QuestionBank.count()) return;
     const core::QuestionRecord &question = state_.QuestionBank.question(shownIndex_);
-    const QString &name = explanation ? question.K_GAZO_FILE_NAME : question.M_GAZO_FILE_NAME;
-    if (name.isEmpty() || !core::isPlainFigureName(name)) return;
-    drill::ensurePictureFolder(state_, name);
+    if (!drill::pointPictureAt(state_, question, explanation)) return;
     core::storeWindowPosition(state_, *this);
-    state_.PictureFileName = name;
-    state_.PictureCaption = explanation ? QStringLiteral("画像解説") : QStringLiteral("図");
     emit figureRequested();
 }
 
