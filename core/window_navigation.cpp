@@ -59,7 +59,9 @@ void returnToMenu(AppState &state, const QWidget &leaving, QWidget *menu) {
 
 void placeOwnWindow(QWidget &window, const AppState &state, const QString &sizeKey, QSize defaultSize) {
     QSize size = state.Preferences.size(sizeKey).value_or(defaultSize).expandedTo(window.minimumSizeHint());
-    if (const QScreen *shown = window.screen()) size = size.boundedTo(shown->availableGeometry().size());
+    // The frame too must fit: a window as tall as the screen would lose its bottom row of buttons under it.
+    const QSize frame = platform::outerRect(window).size() - window.size();
+    if (const QScreen *shown = window.screen()) size = size.boundedTo(shown->availableGeometry().size() - frame);
     window.resize(size);
     placeMainWindow(window, state);
 }

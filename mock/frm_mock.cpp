@@ -70,7 +70,7 @@ FrmMock::FrmMock(core::AppState &state, QWidget *menu, MockLinks links)
         r->setObjectName(QLatin1String(name));
         return r;
     };
-    optFull = radio("optFull", QStringLiteral("本番形式　200問（午前100問・午後100問、各150分、あいだに休憩）"));
+    optFull = radio("optFull", QStringLiteral("本番形式　200問（午前・午後 各100問150分、休憩あり）"));
     optSession = radio("optSession", QStringLiteral("1部　100問・150分"));
     optMini = radio("optMini", QStringLiteral("ミニ模試　50問・75分（同じペースで短く）"));
     optFull->setChecked(true);
